@@ -4,6 +4,7 @@
 // same files in the same run ("cli_us": the CLI's process with the work, less
 // the same process with a trivial statement) and reports the ratio ("x_cli").
 
+#include "CompanionBenchFiles.h"
 #include "companions/KeywordImport.h"
 #include "companions/NamescoutDB.h"
 #include "companions/TermquarryDB.h"
@@ -35,32 +36,8 @@ QString Cli() {
     return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
 }
 
-void Exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-        std::abort();
-    }
-}
-
-// Makes the file once with the statements; the generator's rows come from a
-// recursive query so the data is the same in every run.
-QString MakeOnce(const QString& name, const char* script) {
-    const QString path = QDir(DataFolder()).filePath(name);
-    if (QFile::exists(path)) {
-        return path;
-    }
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    sqlite3* db = nullptr;
-    sqlite3_open(partial.toUtf8().constData(), &db);
-    Exec(db, script);
-    sqlite3_close(db);
-    QFile::rename(partial, path);
-    return path;
-}
-
 QString NamescoutFile() {
-    return MakeOnce(QStringLiteral("Namescout Database"), R"SQL(
+    return bench::MakeOnce(DataFolder(), QStringLiteral("Namescout Database"), QStringLiteral(R"SQL(
 BEGIN;
 CREATE TABLE options (key TEXT, keyvalue TEXT);
 INSERT INTO options VALUES('version','1.0');
@@ -73,11 +50,11 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO domains SELECT i, 'domain-' || i || '.example.com', '2009-01-01', '3', i * 7, i % 50, i % 900, 0, 0,
   hex(randomblob(1200)), 'A site about things number ' || i FROM n;
 COMMIT;
-)SQL");
+)SQL"));
 }
 
 QString TermquarryFile() {
-    return MakeOnce(QStringLiteral("Termquarrys"), R"SQL(
+    return bench::MakeOnce(DataFolder(), QStringLiteral("Termquarrys"), QStringLiteral(R"SQL(
 BEGIN;
 CREATE TABLE options (key TEXT, keyvalue TEXT);
 INSERT INTO options VALUES('version','1.0');
@@ -87,7 +64,7 @@ INSERT INTO urls VALUES(1, 'example.com');
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
 INSERT INTO suggested SELECT i, 1, 'keyword phrase ' || i, i % 2 FROM n;
 COMMIT;
-)SQL");
+)SQL"));
 }
 
 // A rank database with one website holding every tenth exported keyword.
@@ -169,16 +146,8 @@ void ImportKeywords(benchmark::State& state) {
     qint64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(work);
-        QFile::copy(templ, work);
-        auto ranks = std::make_unique<RankDB>();
-        ranks->NewDB(QStringLiteral("Ranks-work"), DataFolder());
-        // The website the template made (a new file holds a sample website too).
-        QStringList urls;
-        QList<qint64> ids;
-        ranks->GetURLS(urls, ids);
-        const qsizetype at = urls.indexOf(QStringLiteral("example.com"));
-        const qint64 site = at >= 0 ? ids.at(at) : 0;
+        qint64 site = 0;
+        auto ranks = bench::WorkingRanks(templ, DataFolder(), QStringLiteral("Ranks-work"), site);
         state.ResumeTiming();
         timer.start();
         const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, site, QStringLiteral("example.com")}});

@@ -15,7 +15,6 @@ QV_LOCALIZED(kCompanionFileNotRead, "CompanionDB", "\"%1\" could not be read.")
 //: Why a companion program's file was not read; %1: a number of millions.
 QV_LOCALIZED(kCompanionNoProgress, "CompanionDB",
              "Reading the file went through more than %1 million steps without finding a row and was stopped.")
-//: Why a companion program's file was not read; %1: a number of megabytes.
 //: Why a companion program's file was not read; %1: a number of seconds.
 QV_LOCALIZED(kCompanionTooMuchWork, "CompanionDB",
              "Reading the file took more than %1 seconds of processor time and was stopped.")
@@ -26,6 +25,7 @@ QV_LOCALIZED(kCompanionTooMuchMemory, "CompanionDB",
 QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB", "The file holds a value larger than %1 MB, which is not read.")
 //: Why a companion program's file was not read; %1: a number of megabytes.
 QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB", "The file's answer is larger than %1 MB and was not read.")
+//: Why a companion program's file was not read.
 QV_LOCALIZED(kCompanionDamaged, "CompanionDB",
              "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.")
 QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")
@@ -259,6 +259,10 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
         break;
     }
     return FailWith(db, rc);
+}
+
+bool CompanionDB::FailDamaged() {
+    return Fail(SQLITE_CORRUPT, kCompanionDamaged(), Why::Damaged);
 }
 
 bool CompanionDB::FailWith(sqlite3* db, int rc) {

@@ -90,6 +90,9 @@ protected:
                  const std::function<void(sqlite3_stmt*)>& prepared = {});
     // Binds the values (1-based, in order) to a prepared statement.
     static void Bind(sqlite3_stmt* stmt, const QVariantList& params);
+    // Fails as a file SQLite cannot read whole fails (for what a caller finds
+    // out of order in the rows); false.
+    bool FailDamaged();
     // Steps a prepared statement to its end under the bounds, handing each row
     // to `row`, which answers the bytes it kept of it. False when the statement
     // failed or went over a bound: ErrorMessage() and LastErrorCode say why.

@@ -80,7 +80,7 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
     // The figures are read first, then the picture with its size asked before
     // it (a blob's length costs nothing to read). A picture too large or too
     // slow to read (a text too long even to measure) is left out, so a look-up
-    // takes at most one time limit for the figures and one for the picture.
+    // takes at most one query's bounds for the figures and one for the picture.
     const QString query =
         QStringLiteral("SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,blogRank,%1,"
                        "pageDescription FROM domains WHERE domainName = ? COLLATE NOCASE LIMIT 1");

@@ -97,13 +97,25 @@ bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& par
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
         qint64 inPart = 0;
+        // Row numbers rise, so every part starts past the one before. A
+        // column of the table named "rowid" may hold anything: one that is no
+        // number, or does not rise, ends the read, or it would never end.
+        bool disorder = false;
         QVariantList bound = params;
         bound << after << kKeywordPart;
         const bool ok = EachRow(parts, bound, [&](sqlite3_stmt* s) {
-            after = sqlite3_column_int64(s, 0);
+            const qint64 number = sqlite3_column_int64(s, 0);
+            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || number <= after) {
+                disorder = true;
+                return kAnswerLimitBytes + 1; // stops the part
+            }
+            after = number;
             ++inPart;
             return row(s);
         });
+        if (disorder) {
+            return FailDamaged();
+        }
         if (!ok) {
             return false;
         }

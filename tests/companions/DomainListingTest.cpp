@@ -15,7 +15,7 @@ namespace {
 
 TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
     // "domains" reads 10^12 rows and yields none: the library's listing runs
-    // until the time limit unless it is stopped.
+    // until it is stopped (its step limit out of reach here).
     const QString file = EndlessNamescout(false, {{QStringLiteral("Plain"), QStringLiteral("SELECT 'plain.example' AS "
                                                                                            "domainName")}});
     const QByteArray before = Sha256(file);
@@ -35,6 +35,7 @@ TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
         const char* name;
         bool cancel; // else the listing is destroyed while it runs
     };
+    const EndlessReads endless;
     for (const Case c : {Case{"cancelled", true}, Case{"destroyed", false}}) {
         SCOPED_TRACE(c.name);
         answer.reset();
@@ -47,7 +48,7 @@ TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
             ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
             EXPECT_FALSE(answer->ok);
             EXPECT_TRUE(answer->stopped);
-            // Stopped by the Cancel, not by the time limit.
+            // Stopped by the Cancel, not by a bound.
             EXPECT_TRUE(answer->error.contains(QStringLiteral("Reading the file was stopped.")))
                 << answer->error.toStdString();
             EXPECT_TRUE(answer->domains.isEmpty());

@@ -11,7 +11,9 @@
 #include "runtime/Dialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace companiontest;
 
@@ -283,5 +285,155 @@ TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
         EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(c.reason))
             << Dialogs::MessageLog().first().explanation.toStdString();
     }
+    EXPECT_EQ(Sha256(file), before);
+}
+
+// Steps that each cost much (a large value made for every row): the reading
+// thread's processor time stops the statement long before its steps would.
+TEST(HostileCompanion, StepsThatEachCostMuchStopAtTheProcessorLimit) {
+    const QString file = MakeFile(
+        QStringLiteral("Termquarrys/Termquarrys"),
+        QString::fromUtf8(kDigits) +
+            QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n"
+                           "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);\n"
+                           "INSERT INTO urls VALUES(1,'a.test');\n"
+                           "CREATE VIEW suggested AS SELECT a.d AS id, 1 AS urlid, 'k' AS keyword, 1 AS export FROM "
+                           "digits a, digits b, digits c, digits d, digits e, digits f "
+                           "WHERE length(hex(randomblob(2000000 + a.d + b.d + c.d + d.d + e.d + f.d))) < 0;\n"));
+    const QByteArray before = Sha256(file);
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    db.SetProcessorLimit(2000);
+    Dialogs::ClearMessageLog();
+    ResetPeakMemory();
+    const qint64 cpu = qvtest::ThreadCpuMs();
+    QHash<qint64, qint64> counts;
+    EXPECT_FALSE(db.GetKeywordCounts(counts));
+    const qint64 used = qvtest::ThreadCpuMs() - cpu;
+    EXPECT_GE(used, 2000) << "the processor time is what stopped it";
+    EXPECT_LT(used, kWithinLimitMs);
+    EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+    EXPECT_TRUE(db.OverBudget());
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().explanation,
+              QStringLiteral("Reading the file took more than 2 seconds of processor time and was stopped."));
+    EXPECT_EQ(Sha256(file), before);
+}
+
+// A Termquarry file cut short under an open connection: every read that needs
+// what was cut fails whole, told once in plain words, never SQLite's.
+TEST(HostileCompanion, ATermquarryFileCutShortUnderTheReaderIsToldInPlainWords) {
+    const QString file = MakeFile(
+        QStringLiteral("Termquarrys/Termquarrys"),
+        QString::fromUtf8(kTermquarrySchema) +
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<29999) "
+                           "INSERT INTO suggested (urlid, keyword, export) SELECT 1+i%2, 'keyword number '||i, 1 "
+                           "FROM k;"));
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    QStringList urls;
+    QList<qint64> ids;
+    db.GetUrls(urls, ids);
+    ASSERT_EQ(urls.size(), 3);
+    ASSERT_EQ(db.GetKeywordCountForURL(1), 15003);
+    ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"counts",
+         [&] {
+             QHash<qint64, qint64> counts;
+             EXPECT_FALSE(db.GetKeywordCounts(counts));
+             EXPECT_TRUE(counts.isEmpty());
+         }},
+        {"one website's count", [&] { EXPECT_EQ(db.GetKeywordCountForURL(1), 0); }},
+        {"keywords",
+         [&] {
+             QStringList keywords;
+             QList<qint64> keywordIds;
+             db.GetSelectedKeywordsForUrlID(1, keywords, keywordIds);
+             EXPECT_TRUE(keywords.isEmpty());
+         }},
+        {"keywords in parts",
+         [&] {
+             KeywordStore keywords;
+             EXPECT_EQ(db.ReadExportedKeywords(2, keywords), TermquarryDB::KeywordsRead::Failed);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ClearMessageLog();
+        c.run();
+        EXPECT_FALSE(db.OverBudget());
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("\"Termquarrys\" could not be read."));
+        EXPECT_EQ(Dialogs::MessageLog().first().explanation,
+                  QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
+                                 "while it was read."));
+        EXPECT_EQ(db.ErrorMessage(), Dialogs::MessageLog().first().explanation);
+    }
+}
+
+// A keyword table with a column named "rowid" whose values do not rise (a
+// number, then texts): read in parts by that number, the read would start
+// again and again; it ends at once instead, told in plain words.
+TEST(HostileCompanion, ARowNumberColumnThatDoesNotRiseEndsTheRead) {
+    const QString file =
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n"
+                                "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);\n"
+                                "INSERT INTO urls VALUES(1,'a.test');\n"
+                                "CREATE TABLE suggested (rowid, id INTEGER PRIMARY KEY, urlid INTEGER, keyword TEXT, "
+                                "export INTEGER);\n"
+                                "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                "INSERT INTO suggested (rowid, urlid, keyword, export) SELECT CASE WHEN i=0 THEN 1 "
+                                "ELSE 'k'||i END, 1, 'keyword '||i, 1 FROM k;\n")
+                     .arg(2 * TermquarryDB::kKeywordPart));
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    const QString damaged = QStringLiteral(
+        "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.");
+    Dialogs::ClearMessageLog();
+    const qint64 cpu = qvtest::ThreadCpuMs();
+    QHash<qint64, qint64> counts;
+    EXPECT_FALSE(db.GetKeywordCounts(counts));
+    EXPECT_TRUE(counts.isEmpty());
+    KeywordStore keywords;
+    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 2);
+    EXPECT_EQ(Dialogs::MessageLog().at(0).explanation, damaged);
+    EXPECT_EQ(Dialogs::MessageLog().at(1).explanation, damaged);
+}
+
+// A keyword of 20 MB, more than any value that is read: the window's listing
+// counts the website without reading the text, and reading its keywords
+// fails whole with the value's bound, told once.
+TEST(HostileCompanion, AHugeKeywordIsCountedButNotRead) {
+    const QString file =
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QString::fromUtf8(kTermquarrySchema) +
+                     QStringLiteral("INSERT INTO suggested (urlid, keyword, export) VALUES (1, printf('%.*c', "
+                                    "20000000, 'k'), 1);"));
+    const QByteArray before = Sha256(file);
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    Dialogs::ClearMessageLog();
+    ResetPeakMemory();
+    QHash<qint64, qint64> counts;
+    ASSERT_TRUE(db.GetKeywordCounts(counts));
+    EXPECT_EQ(counts, (QHash<qint64, qint64>{{1, 4}, {2, 3}}));
+    KeywordStore keywords;
+    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+    EXPECT_TRUE(db.OverBudget());
+    EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().explanation,
+              QStringLiteral("The file holds a value larger than 16 MB, which is not read."));
+    // The other website is read as ever.
+    KeywordStore other;
+    EXPECT_EQ(db.ReadExportedKeywords(2, other), TermquarryDB::KeywordsRead::Read);
+    EXPECT_EQ(other.Count(), 3);
     EXPECT_EQ(Sha256(file), before);
 }

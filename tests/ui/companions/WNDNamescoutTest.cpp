@@ -284,8 +284,8 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
 
 TEST_F(NamescoutWindow, GroupsThatNeverEndAreReadBesideTheWindowWithinTheBounds) {
     // "groups" is a view that crosses ten digits twelve times, with no
-    // recursion, yielding rows (sorted until the memory, answer or time bound
-    // stops it) or none (read until the time limit); the domains are as usual.
+    // recursion, yielding rows (sorted until a bound stops it) or none (read
+    // until cancelled); the domains are as usual.
     auto make = [](bool rows) {
         return companiontest::MakeFile(
             QStringLiteral("Namescout/Namescout Database"),

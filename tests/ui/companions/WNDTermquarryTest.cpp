@@ -3,6 +3,7 @@
 // choosing websites through the list's menu, the import (checked with the
 // sqlite3 tool), the not-installed road, damaged files.
 
+#include "BusyCore.h"
 #include "CompanionFixtures.h"
 #include "Context.h"
 #include "FileSizeLimit.h"
@@ -423,6 +424,27 @@ TEST_F(TermquarryWindow, AFileThatNeverEndsIsReadBesideTheWindowWithinItsBounds)
     }
 }
 
+// Termquarry's file cut short after the window listed it: the import says in
+// plain words that the website's keywords could not be read, never SQLite's,
+// and adds nothing.
+TEST_F(TermquarryWindow, AFileCutShortBeforeTheImportIsToldInPlainWords) {
+    const QString file = MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Captions(w), (QStringList{"3", "3", "0"}));
+    Choose(w, 0, 1); // alpha
+    ASSERT_TRUE(QFile::resize(file, 2 * 4096));
+    messages.clear();
+    Dialogs::ClearMessageLog();
+    ImportAndWait(w);
+    EXPECT_EQ(messages, QStringList{kNotEvery});
+    EXPECT_EQ(Told(), QStringLiteral("“http://www.alpha.test” was not imported: its keywords could not be read from "
+                                     "Termquarry's file. Part of the file could not be read: it is damaged, or it "
+                                     "was cut short or changed while it was read."));
+    EXPECT_FALSE(Told().contains(QStringLiteral("malformed")));
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks");
+}
+
 TEST_F(TermquarryWindow, AnEmptyTermquarryListHasNothingToImport) {
     MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
              QString::fromUtf8(kTermquarrySchema) + QStringLiteral("DELETE FROM urls;"));
@@ -584,24 +606,47 @@ TEST_F(TermquarryWindow, AMainWindowWriteRefusedDuringTheImportShowsItsOwnMessag
     EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton");
 }
 
-// A website of a million exported keywords (a Termquarry file of about 60 MB
-// whose answer is larger than what one query of a companion's file may hold):
-// read in parts, imported whole, the window closing without a word. Big on
-// purpose, made by one statement; it stands for the largest files users have.
-TEST_F(TermquarryWindow, AMillionKeywordsOfOneWebsiteAreImportedWhole) {
-    constexpr int kCount = 1000000;
+// A website of three million exported keywords (a Termquarry file of about
+// 115 MB, whose rows hold more than one query of a companion's file may, and
+// whose count per website once needed more memory than one statement may
+// take), listed and read for the import with the whole process on one core
+// beside three busy loops: counted and read in parts whose bounds count work,
+// never the clock, so that the counts are right and the import whole however
+// busy the machine is, the window closing without a word. The loops stop once
+// the keywords are read and the rank database stores them (its own work, which
+// the suite's loaded runs cover). Big on purpose, made by one statement; it
+// stands for the largest files users have.
+TEST_F(TermquarryWindow, ThreeMillionKeywordsOfOneWebsiteAreListedAndImportedWholeOnABusyCore) {
+    constexpr int kCount = 3000000;
     MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
-             QString::fromUtf8(kTermquarrySchema) +
+             QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") + QString::fromUtf8(kTermquarrySchema) +
                  QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
                                 "INSERT INTO suggested (urlid, keyword, export) SELECT 2, 'termquarry keyword '||i, "
                                 "1 FROM k;")
                      .arg(kCount - 1));
-    WNDTermquarry* w = OpenWindow();
+    // A hang guard only: on one shared core the reads take a while.
+    constexpr int kHang = 10 * qvtest::kHangMs;
+    std::optional<BusyCore> busy(std::in_place);
+    ASSERT_TRUE(busy->Busy());
+    WNDTermquarry* w = StartWindow();
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, kHang));
+    EXPECT_TRUE(busy->Busy()) << "the loops ran beside the whole listing";
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
     EXPECT_EQ(Captions(w), (QStringList{"3", QString::number(kCount + 3), "0"}));
     Choose(w, 1, 3); // gamma
+    bool wholeReadBusy = false;
+    w->StagingHook = [&](qint64 site, qint64, qint64 total) {
+        if (busy) {
+            wholeReadBusy = site == gamma && total == kCount + 3 && busy->Busy();
+            busy.reset();
+        }
+    };
     messages.clear();
-    ImportAndWait(w);
+    QPointer<WNDTermquarry> window(w);
+    w->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }, kHang)) << "the window closes after the import";
+    EXPECT_TRUE(wholeReadBusy) << "every keyword read beside the loops";
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
     EXPECT_EQ(
         Sql(QStringLiteral("SELECT count(*)||'/'||count(DISTINCT keyword) FROM keywords WHERE urlid=%1").arg(gamma)),
