@@ -1,9 +1,11 @@
 #include "companions/CompanionDB.h"
 
+#include "runtime/Folders.h"
 #include "runtime/Localization.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <ctime>
 #include <sqlite3.h>
 
@@ -29,6 +31,22 @@ QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB", "The file's answer is larg
 QV_LOCALIZED(kCompanionDamaged, "CompanionDB",
              "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.")
 QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")
+//: Why a companion program's file was not read.
+QV_LOCALIZED(kCompanionGone, "CompanionDB", "The file could not be found.")
+//: Why a companion program's file was not read.
+QV_LOCALIZED(kCompanionNotOpened, "CompanionDB", "The file could not be opened for reading.")
+//: Why a companion program's file was not read; %1: what it should be ("a Termquarry keyword file").
+QV_LOCALIZED(kCompanionNotADatabase, "CompanionDB", "The file is not %1: it is not a database.")
+//: Why a companion program's file was not read; %1: what it should be, %2: a table's name.
+QV_LOCALIZED(kCompanionNoTable, "CompanionDB", "The file is not %1: it has no table “%2”.")
+//: Why a companion program's file was not read; %1: what it should be, %2: a table's name, %3: a column's name.
+QV_LOCALIZED(kCompanionNoColumn, "CompanionDB", "The file is not %1: its table “%2” has no column “%3”.")
+//: Why a companion program's file was not read; %1: what it should be, %2: a table's name.
+QV_LOCALIZED(kCompanionTableUnreadable, "CompanionDB", "The file is not %1: its table “%2” cannot be read.")
+//: Why a companion program's file was not read; %1: what it should be.
+QV_LOCALIZED(kCompanionUnlike, "CompanionDB", "The file is not %1: its tables are not the ones read of it.")
+//: What a companion program's file should be, when no program is named.
+QV_LOCALIZED(kCompanionFile, "CompanionDB", "a companion program's file")
 QV_LOCALIZED(kCompanionStopped, "CompanionDB", "Reading the file was stopped.")
 
 // How many of SQLite's steps pass between two looks at the steps and the
@@ -50,7 +68,6 @@ std::atomic<qint64> stepLimitOfNew{CompanionDB::kStepLimit};
 bool Damaged(int code) {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_FORMAT:
@@ -63,6 +80,13 @@ bool Damaged(int code) {
 
 constexpr int Megabytes(qint64 bytes) {
     return int(bytes / (1024 * 1024));
+}
+
+// Whether the statement names the word (a table's or a column's name).
+bool Names(const QString& sql, const QString& word) {
+    const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return named.match(sql).hasMatch();
 }
 
 struct Finalizer {
@@ -129,6 +153,13 @@ void CompanionDB::SetStepLimitOfNew(qint64 steps) {
 CompanionDB::CompanionDB() : stepLimit_(stepLimitOfNew.load()) {
     PreventDBWriting = true;
     OpenReadOnly = true;
+    SetShape(kCompanionFile(), {});
+}
+
+void CompanionDB::SetShape(const QString& kind, const QList<Table>& tables) {
+    kind_ = kind;
+    tables_ = tables;
+    tables_.prepend(Table{QStringLiteral("options"), {QStringLiteral("key"), QStringLiteral("keyvalue")}});
 }
 
 bool CompanionDB::Open(const QString& file) {
@@ -136,21 +167,39 @@ bool CompanionDB::Open(const QString& file) {
     OpenReadOnly = true;
     overBudget_ = false;
     opened_ = false;
+    openError_.clear();
     LinksDb.reset();
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         LastErrorCode = -1;
+        openError_ = kCompanionGone();
         return false;
     }
     LinksDb = std::make_unique<SQLiteDatabase>(file);
     LinksDb->SetReadOnly(true);
     DataBaseFile = file;
-    DBConnect();
-    if (LastErrorCode != 0 || !LinksDb->IsConnected()) {
-        if (LastErrorCode == 0) {
-            LastErrorCode = -1;
-        }
+    // A folder, a pipe or a device where the file is kept is named by what it
+    // is (SQLite would open a folder read-only and fail at the first read).
+    if (const QString kind = Folders::NotAFileKind(file); !kind.isEmpty()) {
+        currentSQL.clear();
+        Fail(SQLITE_CANTOPEN, Folders::kNotAFile().arg(QFileInfo(file).fileName(), kind), Why::Failed);
+        ReportFailure(QString());
         return false;
     }
+    // Connected here, not through the wrapper, whose report would give a
+    // project file's words.
+    currentSQL.clear();
+    if (!LinksDb->Connect()) {
+        if (LinksDb->ErrorFromSQLite()) {
+            FailWith(LinksDb->ErrorCode(), kCompanionNotOpened());
+        } else {
+            // This program's own words: something other than a file is named.
+            Fail(LinksDb->ErrorCode() == 0 ? SQLITE_CANTOPEN : LinksDb->ErrorCode(), LinksDb->ErrorMessage(),
+                 Why::Failed);
+        }
+        ReportFailure(QString());
+        return false;
+    }
+    LastErrorCode = 0;
     sqlite3* db = LinksDb->Handle();
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kValueLimitBytes);
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kStatementLimitBytes);
@@ -181,12 +230,11 @@ bool CompanionDB::Open(const QString& file) {
 }
 
 QString CompanionDB::ErrorMessage() const {
-    return LinksDb ? LinksDb->ErrorMessage() : QString();
+    return LinksDb ? LinksDb->ErrorMessage() : openError_;
 }
 
 bool CompanionDB::Fail(int code, const QString& message, Why why) {
     overBudget_ = why == Why::Bound;
-    plain_ = why != Why::SQLite;
     LastErrorCode = code;
     if (LinksDb) {
         LinksDb->SetError(code, message);
@@ -225,9 +273,9 @@ void CompanionDB::Bind(sqlite3_stmt* stmt, const QVariantList& params) {
     }
 }
 
-bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row) {
+bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row,
+                          const QString& otherwise) {
     overBudget_ = false;
-    plain_ = false;
     stopped_ = false;
     sqlite3* db = LinksDb->Handle();
     Budget budget(db, stepLimit_, processorLimitMs_, stop_);
@@ -248,7 +296,7 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     switch (budget.Stopped()) {
     case Budget::Stop::Asked:
         stopped_ = true;
-        return Fail(SQLITE_INTERRUPT, kCompanionStopped(), Why::SQLite);
+        return Fail(SQLITE_INTERRUPT, kCompanionStopped(), Why::Failed);
     case Budget::Stop::Steps:
         return Fail(SQLITE_INTERRUPT, kCompanionNoProgress().arg(stepLimit_ / 1000000), Why::Bound);
     case Budget::Stop::Processor:
@@ -258,39 +306,93 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     case Budget::Stop::None:
         break;
     }
-    return FailWith(db, rc);
+    return FailWith(rc, otherwise);
 }
 
 bool CompanionDB::FailDamaged() {
-    return Fail(SQLITE_CORRUPT, kCompanionDamaged(), Why::Damaged);
+    return Fail(SQLITE_CORRUPT, kCompanionDamaged(), Why::Failed);
 }
 
-bool CompanionDB::FailWith(sqlite3* db, int rc) {
-    if ((rc & 0xff) == SQLITE_TOOBIG || (rc & 0xff) == SQLITE_NOMEM) {
+bool CompanionDB::FailWith(int rc, const QString& otherwise) {
+    const int code = (rc & 0xff) == SQLITE_OK ? SQLITE_ERROR : rc & 0xff;
+    // SQLite's own words are for the log: the connection's, or those of the
+    // failed connecting.
+    sqlite3* db = LinksDb ? LinksDb->Handle() : nullptr;
+    const QString words = db                                      ? QString::fromUtf8(sqlite3_errmsg(db))
+                          : LinksDb && LinksDb->ErrorFromSQLite() ? LinksDb->ErrorMessage()
+                                                                  : QString::fromUtf8(sqlite3_errstr(code));
+    if (!describing_) {
+        qCWarning(lcDatabase).noquote() << QFileInfo(DataBaseFile).fileName() << "Error:" << code << words
+                                        << currentSQL;
+    }
+    if (code == SQLITE_TOOBIG || code == SQLITE_NOMEM) {
         return Fail(SQLITE_TOOBIG, kCompanionValueTooLarge().arg(Megabytes(kValueLimitBytes)), Why::Bound);
     }
-    if (Damaged(rc)) {
-        return Fail(rc & 0xff, kCompanionDamaged(), Why::Damaged);
+    if (code == SQLITE_NOTADB) {
+        return Fail(code, kCompanionNotADatabase().arg(kind_), Why::Failed);
     }
-    const int code = rc & 0xff;
-    return Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), Why::SQLite);
+    if (Damaged(code) && !(code == SQLITE_CANTOPEN && db == nullptr)) {
+        return Fail(code, kCompanionDamaged(), Why::Failed);
+    }
+    if (db == nullptr || describing_) {
+        return Fail(code, otherwise.isEmpty() ? kCompanionUnlike().arg(kind_) : otherwise, Why::Failed);
+    }
+    return Fail(code, Lacking(otherwise), Why::Failed);
+}
+
+QString CompanionDB::Lacking(const QString& otherwise) {
+    const QString sql = currentSQL;
+    describing_ = true;
+    QString lacking;
+    for (const Table& table : std::as_const(tables_)) {
+        if (!Names(sql, table.name)) {
+            continue;
+        }
+        QStringList columns;
+        const bool read =
+            EachRow(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table.name}, [&](sqlite3_stmt* s) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                columns << QString::fromUtf8(name ? name : "");
+                return qint64(sqlite3_column_bytes(s, 0)) + kKeptValueBytes;
+            });
+        if (!read) {
+            lacking = kCompanionTableUnreadable().arg(kind_, table.name);
+        } else if (columns.isEmpty()) {
+            lacking = kCompanionNoTable().arg(kind_, table.name);
+        } else {
+            for (const QString& column : table.columns) {
+                if (!columns.contains(column, Qt::CaseInsensitive) && Names(sql, column)) {
+                    lacking = kCompanionNoColumn().arg(kind_, table.name, column);
+                    break;
+                }
+            }
+        }
+        if (!lacking.isEmpty()) {
+            break;
+        }
+    }
+    describing_ = false;
+    currentSQL = sql;
+    if (lacking.isEmpty()) {
+        lacking = otherwise.isEmpty() ? kCompanionUnlike().arg(kind_) : otherwise;
+    }
+    return lacking;
 }
 
 bool CompanionDB::EachRow(const QString& sql, const QVariantList& params,
                           const std::function<qint64(sqlite3_stmt*)>& row,
                           const std::function<void(sqlite3_stmt*)>& prepared) {
     overBudget_ = false;
-    plain_ = false;
     currentSQL = sql;
     if (!LinksDb || !LinksDb->IsConnected()) {
-        return Fail(SQLITE_MISUSE, kCompanionNotOpen(), Why::SQLite);
+        return Fail(SQLITE_MISUSE, kCompanionNotOpen(), Why::Failed);
     }
     sqlite3* db = LinksDb->Handle();
     const QByteArray text = sql.toUtf8();
     Finalizer statement{nullptr};
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr) != SQLITE_OK ||
         statement.stmt == nullptr) {
-        return FailWith(db, sqlite3_errcode(db));
+        return FailWith(sqlite3_errcode(db));
     }
     Bind(statement.stmt, params);
     if (prepared) {
@@ -348,10 +450,6 @@ std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVari
 
 void CompanionDB::ReportFailure(const QString& sql) {
     currentSQL = sql;
-    if (!plain_) {
-        DisplayError();
-        return;
-    }
     const QString heading = kCompanionFileNotRead().arg(QFileInfo(DataBaseFile).fileName());
     qCWarning(lcDatabase).noquote() << heading << ErrorMessage() << sql;
     if (Quiet()) {

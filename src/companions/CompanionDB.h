@@ -16,15 +16,19 @@
 // statement, a limit on the length of any value and of any statement
 // (sqlite3_limit), and a limit on what a query's rows may hold.
 // A query over a bound stops, fails with one plain reason (ErrorMessage(),
-// OverBudget()) and leaves the connection usable. A file SQLite finds damaged
-// (one cut short or changed while it is read, say) fails with a plain reason
-// too, never SQLite's own words.
+// OverBudget()) and leaves the connection usable. Every other failure is told
+// in plain words too, never SQLite's own (which go to the log): a file SQLite
+// finds damaged (one cut short or changed while it is read, say), one that is
+// no database, and one that lacks a table or column the program reads (the
+// file's shape, SetShape), named.
 //
 // Used by one thread at a time: the window's own file on the GUI thread, a
 // read's on its worker (companions/CompanionRead).
 
 #include "db/cDB.h"
 
+#include <QList>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -80,6 +84,16 @@ public:
     void ReportFailure(const QString& sql);
 
 protected:
+    // A table the program reads of the file, with the columns it names.
+    struct Table {
+        QString name;
+        QStringList columns;
+    };
+    // What the file is, in the user's words (kind: "a Termquarry keyword
+    // file"), and the tables read of it besides "options"; a statement that
+    // fails for another reason than a bound or damage is told by the first of
+    // them it names that the file lacks, or lacks a column of that it names.
+    void SetShape(const QString& kind, const QList<Table>& tables);
     // The same without the report, for a caller that handles some failures
     // itself; LastErrorCode and ErrorMessage() tell the outcome.
     std::unique_ptr<RecordSet> RunQuery(const QString& sql, const QVariantList& params);
@@ -93,21 +107,31 @@ protected:
     // Fails as a file SQLite cannot read whole fails (for what a caller finds
     // out of order in the rows); false.
     bool FailDamaged();
-    // Steps a prepared statement to its end under the bounds, handing each row
-    // to `row`, which answers the bytes it kept of it. False when the statement
-    // failed or went over a bound: ErrorMessage() and LastErrorCode say why.
-    bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row);
+    // Steps a prepared statement (currentSQL's) to its end under the bounds,
+    // handing each row to `row`, which answers the bytes it kept of it. False
+    // when the statement failed or went over a bound: ErrorMessage() and
+    // LastErrorCode say why (`otherwise` for a failure that neither a bound,
+    // damage nor the file's shape explains; empty: that the file is not of
+    // its kind).
+    bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row, const QString& otherwise = {});
+    // Fails with the plain reason for SQLite's code `rc` on currentSQL (a
+    // bound's, a damaged file's, what the file lacks, or `otherwise`), SQLite's
+    // own words to the log; false.
+    bool FailWith(int rc, const QString& otherwise = {});
 
 private:
     class Budget;
-    enum class Why { SQLite, Bound, Damaged };
+    enum class Why { Failed, Bound };
     bool Fail(int code, const QString& message, Why why);
-    // Fails with the reason for SQLite's code `rc`: a bound's, a damaged
-    // file's, or SQLite's own words.
-    bool FailWith(sqlite3* db, int rc);
+    // What of the shape the file lacks that currentSQL names, in plain words;
+    // `otherwise` (or that the file is not of its kind) when it lacks nothing.
+    QString Lacking(const QString& otherwise);
     bool overBudget_ = false;
-    bool plain_ = false;
     bool stopped_ = false;
+    bool describing_ = false;
+    QString kind_;
+    QList<Table> tables_;
+    QString openError_; // why no connection was made
     const std::atomic<bool>* stop_ = nullptr;
     bool opened_ = false;
     qint64 stepLimit_;

@@ -7,18 +7,19 @@
 
 namespace {
 QV_LOCALIZED(kTheNamescoutDatabaseIsNot, "NamescoutDB", "The Namescout database is not open.")
-//: Why Namescout's groups could not be read; %1: the database's error text.
-QV_LOCALIZED(kTheGroupsQueryWasRefused, "NamescoutDB", "The group's query was refused: %1")
+//: What Namescout's file should be, in "The file is not %1: …".
+QV_LOCALIZED(kANamescoutLibrary, "NamescoutDB", "a Namescout library")
+QV_LOCALIZED(kTheGroupsQueryCannotRun, "NamescoutDB",
+             "The group's query could not be run: it is not a valid query, or it asks for a table or column the "
+             "library does not have.")
+QV_LOCALIZED(kTheGroupsQueryDoesMore, "NamescoutDB",
+             "The group's query does more than read the library, and it is not run.")
 QV_LOCALIZED(kTheGroupHasNoQuery, "NamescoutDB", "The group has no query.")
 QV_LOCALIZED(kTheGroupsQueryHoldsMore, "NamescoutDB", "The group's query holds more than one statement.")
 QV_LOCALIZED(kTheGroupsQueryWouldChange, "NamescoutDB", "The group's query would change the database.")
 QV_LOCALIZED(kTheGroupsQueryListsNo, "NamescoutDB", "The group's query lists no domain names.")
-//: Why Namescout's groups could not be read; %1: the database's error text.
-QV_LOCALIZED(kTheGroupsQueryFailed, "NamescoutDB", "The group's query failed: %1")
 QV_LOCALIZED(kTheGroupsQueryIsRecursive, "NamescoutDB",
              "The group's query is recursive, and recursive queries are not run.")
-//: Why Namescout's groups could not be read; %1: the database's error text.
-QV_LOCALIZED(kTheGroupsCouldNotBeListed, "NamescoutDB", "The groups could not be listed: %1")
 
 // Lets a statement read and nothing else; a recursive query (which may never
 // end) is refused and noted in *recursive.
@@ -57,11 +58,23 @@ bool HoldsMore(sqlite3* db, const char* tail) {
 
 } // namespace
 
+NamescoutDB::NamescoutDB() {
+    SetShape(kANamescoutLibrary(),
+             {{QStringLiteral("groups"),
+               {QStringLiteral("groupid"), QStringLiteral("groupName"), QStringLiteral("groupSql"),
+                QStringLiteral("sortOrder")}},
+              {QStringLiteral("domains"),
+               {QStringLiteral("domainId"), QStringLiteral("domainName"), QStringLiteral("Created"),
+                QStringLiteral("currentPageRank"), QStringLiteral("currentAlexaRank"), QStringLiteral("totalTags"),
+                QStringLiteral("totalLinks"), QStringLiteral("diggStories"), QStringLiteral("blogRank"),
+                QStringLiteral("thumbnail"), QStringLiteral("pageDescription")}},
+              {QStringLiteral("groupRelations"), {QStringLiteral("domainId"), QStringLiteral("groupId")}}});
+}
+
 Result<void> NamescoutDB::GetGroupNames(QList<DomainGroup>& groups) {
     std::unique_ptr<RecordSet> rs = RunQuery(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"), {});
     if (!rs) {
-        return Failures::Caution(OverBudget() ? ErrorMessage() : kTheGroupsCouldNotBeListed().arg(ErrorMessage()))
-            .Through(QStringLiteral("NamescoutDB.GetGroupNames"));
+        return Failures::Caution(ErrorMessage()).Through(QStringLiteral("NamescoutDB.GetGroupNames"));
     }
     for (; !rs->EndOfFile(); rs->MoveNext()) {
         DomainGroup group(rs->Field(QStringLiteral("groupName")).StringValue(), false,
@@ -107,7 +120,7 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
 
 Result<void> NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains) {
     if (group == nullptr) {
-        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains);
+        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains, false);
     }
     if (group->IsSmart()) {
         return RunDomainQuery(group->SQL, {}, domains);
@@ -115,10 +128,11 @@ Result<void> NamescoutDB::ListDomains(const DomainGroup* group, QStringList& dom
     return RunDomainQuery(QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = "
                                          "groupRelations.domainId JOIN groups ON "
                                          "groupRelations.groupId=groups.groupID  WHERE groups.groupID = ?"),
-                          {group->ID}, domains);
+                          {group->ID}, domains, false);
 }
 
-Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains) {
+Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains,
+                                         bool groupsOwn) {
     auto fail = [](const QString& why) -> Result<void> {
         return Failures::Caution(why).Through(QStringLiteral("NamescoutDB.RunDomainQuery"));
     };
@@ -126,6 +140,10 @@ Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList&
         return fail(kTheNamescoutDatabaseIsNot());
     }
     sqlite3* db = LinksDb->Handle();
+    currentSQL = sql;
+    // What no table or column the library lacks explains: the group's own
+    // query at fault, or (for this program's own) the library.
+    const QString otherwise = groupsOwn ? kTheGroupsQueryCannotRun() : QString();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -141,8 +159,12 @@ Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList&
     if (recursive) {
         return fail(kTheGroupsQueryIsRecursive());
     }
+    if ((prepared & 0xff) == SQLITE_AUTH) {
+        return fail(kTheGroupsQueryDoesMore());
+    }
     if (prepared != SQLITE_OK) {
-        return fail(kTheGroupsQueryWasRefused().arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        FailWith(prepared, otherwise);
+        return fail(ErrorMessage());
     }
     if (stmt == nullptr) {
         return fail(kTheGroupHasNoQuery());
@@ -166,15 +188,18 @@ Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList&
     }
     Bind(stmt, params);
     QStringList found;
-    const bool ok = StepAll(stmt, [&found, column](sqlite3_stmt* s) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        const int bytes = sqlite3_column_bytes(s, column);
-        found << (value ? QString::fromUtf8(value, bytes) : QString());
-        // A list entry: the text in UTF-16 and its place in the list.
-        return qint64(bytes) * 2 + 48;
-    });
+    const bool ok = StepAll(
+        stmt,
+        [&found, column](sqlite3_stmt* s) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            const int bytes = sqlite3_column_bytes(s, column);
+            found << (value ? QString::fromUtf8(value, bytes) : QString());
+            // A list entry: the text in UTF-16 and its place in the list.
+            return qint64(bytes) * 2 + 48;
+        },
+        otherwise);
     if (!ok) {
-        return fail(OverBudget() ? ErrorMessage() : kTheGroupsQueryFailed().arg(ErrorMessage()));
+        return fail(ErrorMessage());
     }
     domains << found;
     return {};

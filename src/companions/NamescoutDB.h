@@ -32,6 +32,7 @@ struct DomainGroup {
 
 class NamescoutDB : public CompanionDB {
 public:
+    NamescoutDB();
     // The longest picture (its Base64 text) read with a domain's figures; a
     // longer one reads as none.
     static constexpr int kMaxThumbnailBytes = 8 * 1024 * 1024;
@@ -51,7 +52,11 @@ public:
     // or was refused.
     Result<void> ListDomains(const DomainGroup* group, QStringList& domains);
 
-    // Runs a query from the companion's file under the read-only rules above,
-    // appending the column domainName of each row.
-    Result<void> RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains);
+    // Runs a query from the companion's file under the read-only rules above
+    // (groupsOwn; else one of this program's own), appending the column
+    // domainName of each row. Its failure is told in plain words: what the
+    // library lacks of what the query names, or that the group's query is at
+    // fault.
+    Result<void> RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains,
+                                bool groupsOwn = true);
 };

@@ -1,10 +1,23 @@
 #include "companions/TermquarryDB.h"
 
 #include "db/KeywordStore.h"
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <limits>
 #include <sqlite3.h>
+
+namespace {
+//: What Termquarry's file should be, in "The file is not %1: …".
+QV_LOCALIZED(kATermquarryFile, "TermquarryDB", "a Termquarry keyword file")
+} // namespace
+
+TermquarryDB::TermquarryDB() {
+    SetShape(kATermquarryFile(),
+             {{QStringLiteral("urls"), {QStringLiteral("url"), QStringLiteral("id")}},
+              {QStringLiteral("suggested"),
+               {QStringLiteral("id"), QStringLiteral("urlid"), QStringLiteral("keyword"), QStringLiteral("export")}}});
+}
 
 void TermquarryDB::GetUrls(QStringList& urls, QList<qint64>& ids) {
     std::unique_ptr<RecordSet> rs = Query(QStringLiteral("SELECT url,id FROM urls"));

@@ -13,6 +13,7 @@ class KeywordStore;
 
 class TermquarryDB : public CompanionDB {
 public:
+    TermquarryDB();
     // Append the websites' addresses and ids pairwise.
     virtual void GetUrls(QStringList& urls, QList<qint64>& ids);
     // The keywords are read from the rows in parts (see EachSuggested), each

@@ -237,8 +237,9 @@ TEST(KeywordImport, DamagedOrForeignFilesGiveNothing) {
         const KeywordImportOutcome outcome = ImportKeywords(*db, *ranks.db, {{1, ranks.a, "example.com"}});
         ASSERT_EQ(outcome.websites.size(), 1);
         EXPECT_EQ(outcome.websites[0].kind, WebsiteImport::Unread);
-        EXPECT_TRUE(outcome.websites[0].why.contains(QLatin1String("suggested")))
-            << outcome.websites[0].why.toStdString();
+        // Said in plain words (what the file lacks), never SQLite's.
+        EXPECT_EQ(outcome.websites[0].why,
+                  QStringLiteral("The file is not a Termquarry keyword file: it has no table “suggested”."));
         EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << "told by the outcome";
         EXPECT_EQ(ranks.Keywords(ranks.a), "red widgets");
     }

@@ -172,9 +172,9 @@ TEST_F(NamescoutWindow, GroupsThatCannotBeReadAreToldWithTheirReason) {
     ASSERT_EQ(messages, QStringList{QStringLiteral("The groups of the Namescout library could not be read.")});
     ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
     const QString why = Dialogs::MessageLog().last().explanation;
-    EXPECT_TRUE(why.startsWith(QStringLiteral("The groups could not be listed: ")) &&
-                why.contains(QStringLiteral("sortOrder")))
-        << why.toStdString();
+    // What the library lacks, in plain words, never SQLite's.
+    EXPECT_EQ(why,
+              QStringLiteral("The file is not a Namescout library: its table “groups” has no column “sortOrder”."));
     EXPECT_EQ(Rows(w->LSTGroups), QStringList{"Library"});
     EXPECT_EQ(Rows(w->LSTDomains).size(), 4);
     Close(w);

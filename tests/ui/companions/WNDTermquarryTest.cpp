@@ -314,6 +314,7 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
         // over the window.
         ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
         EXPECT_EQ(Dialogs::MessageLog().last().parent, w);
+        EXPECT_EQ(Told(), QStringLiteral("The file is not a Termquarry keyword file: it is not a database."));
         EXPECT_EQ(w->LSTTermquarrys->ListCount(), 0);
         messages.clear();
         w->PushButton1->click();
@@ -333,6 +334,8 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
         WNDTermquarry* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(messages.size(), 1);
+        // What the file lacks, in plain words, never SQLite's.
+        EXPECT_EQ(Told(), QStringLiteral("The file is not a Termquarry keyword file: it has no table “suggested”."));
         for (int i = 0; i < 3; ++i) {
             w->LSTTermquarrys->RenderViewport();
         }
