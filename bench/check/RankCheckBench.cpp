@@ -31,7 +31,10 @@
 //    real_vs_shown; pauses and pages as the check took them.
 //
 // The database is generated once into $TMPDIR/quorvane-bench-check
-// (QV_BENCH_DB_DIR overrides) and copied for each run.
+// (QV_BENCH_DB_DIR overrides) and copied for each run. The smoke run (ctest)
+// makes it smaller: QV_BENCH_CHECK_KEYWORDS keywords per website (200 unless
+// set; the estimate takes at most ten of them) and QV_BENCH_CHECK_DATES
+// weekly checks (100 unless set).
 
 #include "FakeEngine.h"
 
@@ -60,10 +63,22 @@
 namespace {
 
 constexpr int kWebsites = 10;
-constexpr int kKeywords = 200;
 constexpr int kEngines = 5;
-constexpr int kDates = 100; // 10 x 200 x 5 x 100 = 1,000,000 rows
 constexpr int kPageBytes = 150 * 1024;
+
+int Setting(const char* name, int fallback) {
+    const int value = qEnvironmentVariableIntValue(name);
+    return value > 0 ? value : fallback;
+}
+// 10 x 200 x 5 x 100 = 1,000,000 rows unless set.
+int Keywords() {
+    static const int keywords = std::min(Setting("QV_BENCH_CHECK_KEYWORDS", 200), 1000);
+    return keywords;
+}
+int Dates() {
+    static const int dates = Setting("QV_BENCH_CHECK_DATES", 100);
+    return dates;
+}
 
 QString BenchFolder() {
     const QByteArray dir = qgetenv("QV_BENCH_DB_DIR");
@@ -90,11 +105,12 @@ bool Exec(sqlite3* db, const char* sql) {
 // The million-row file (made once): the program's own tables and engines, the
 // websites and keywords, five engines of the local kind and weekly checks.
 QString BaseDatabase() {
-    const QString path = QDir(BenchFolder()).filePath(QStringLiteral("check-base-v2"));
+    const QString name = QStringLiteral("check-base-v2-%1x%2").arg(Keywords()).arg(Dates());
+    const QString path = QDir(BenchFolder()).filePath(name);
     if (QFileInfo::exists(path)) {
         return path;
     }
-    const QString partial = QStringLiteral("check-base-v2.partial");
+    const QString partial = name + QStringLiteral(".partial");
     QFile::remove(QDir(BenchFolder()).filePath(partial));
     {
         RankDB schema;
@@ -138,7 +154,7 @@ QString BaseDatabase() {
         sqlite3_bind_text(url, 2, u.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(url);
         sqlite3_reset(url);
-        for (int k = 0; k < kKeywords; ++k) {
+        for (int k = 0; k < Keywords(); ++k) {
             const QByteArray text = KeywordText(w, k).toUtf8();
             sqlite3_bind_int64(keyword, 1, w * 1000 + k);
             sqlite3_bind_int64(keyword, 2, w);
@@ -148,14 +164,14 @@ QString BaseDatabase() {
         }
     }
     quint32 seed = 4711;
-    for (int d = 0; d < kDates; ++d) {
+    for (int d = 0; d < Dates(); ++d) {
         const QByteArray date = Date(2020, 1, 6, 9, 0, 0)
                                     .ToDateTime()
                                     .addDays(7 * d)
                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                     .toUtf8();
         for (int w = 1; w <= kWebsites; ++w) {
-            for (int k = 0; k < kKeywords; ++k) {
+            for (int k = 0; k < Keywords(); ++k) {
                 for (int e = 0; e < kEngines; ++e) {
                     seed = seed * 1103515245u + 12345u;
                     const int rank = 1 + static_cast<int>((seed >> 8) % 50);
@@ -200,7 +216,7 @@ public:
         // Every website is listed at some position for a third of the keywords.
         for (int e = 0; e < kEngines; ++e) {
             const QString name = QStringLiteral("local%1").arg(e);
-            for (int k = 0; k < kKeywords; k += 3) {
+            for (int k = 0; k < Keywords(); k += 3) {
                 engine.positions[name][QStringLiteral("shared keyword %1").arg(k)] = 1 + (k * 7 + e) % 50;
             }
         }
@@ -378,10 +394,10 @@ void BM_RankCheckThreeWebsitesSharingHalf(benchmark::State& state) {
         state.PauseTiming();
         auto setup = std::make_unique<Setup>();
         RankDB* db = DBGlobals::MyDB();
-        // Websites 3 to 5 share the texts of their first 100 keywords.
-        db->SQLExecute(
-            QStringLiteral("UPDATE keywords SET keyword='half shared '||(id%1000) WHERE urlId IN (3,4,5) AND "
-                           "id%1000<100"));
+        // Websites 3 to 5 share the texts of the first half of their keywords.
+        db->SQLExecute(QStringLiteral("UPDATE keywords SET keyword='half shared '||(id%1000) WHERE urlId IN (3,4,5) "
+                                      "AND id%1000<?"),
+                       {Keywords() / 2});
         db->CommitDB();
         const QList<qint64> sites = {3, 4, 5};
         const QList<qint64> engines = {1000, 1001};
@@ -459,7 +475,8 @@ void BM_EstimateAgainstTheRealCheck(benchmark::State& state) {
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
         Preferences::SetIntegerValue(QStringLiteral("Max_Connections"), sockets);
         RankDB* db = DBGlobals::MyDB();
-        db->SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlId IN (1,2) AND id%1000>=10"));
+        db->SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlId IN (1,2) AND id%1000>=?"),
+                       {std::min(10, Keywords())});
         db->CommitDB();
         Done done;
         WNDCheckRank* w = WNDCheckRank::Get();

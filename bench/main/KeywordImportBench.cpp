@@ -7,6 +7,8 @@
 // whole into memory in the same run, time against the sqlite3 tool importing
 // the same file into a table of the same database and moving it into a table
 // with the keywords table's indexes, in the same run, right after each import.
+// The large file has 1,000,000 lines unless QV_BENCH_IMPORT_LINES says how
+// many (the smoke run's is smaller).
 
 #include "db/DBGlobals.h"
 #include "db/KeywordImport.h"
@@ -239,6 +241,10 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
     state.counters["longest_gap_cpu_ms"] = cpuGapMs;
     state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_ImportLargeFileThroughThePanel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+int LargeFileLines() {
+    const int set = qEnvironmentVariableIntValue("QV_BENCH_IMPORT_LINES");
+    return set > 0 ? set : 1000000;
+}
+BENCHMARK(BM_ImportLargeFileThroughThePanel)->Arg(LargeFileLines())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -130,6 +130,7 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     claimed_.clear();
     targets_.clear();
     answeredUncommitted_.clear();
+    recorded_.clear();
     sent_.clear();
     foundLogged_.clear();
     goneKeywords_.clear();
@@ -629,6 +630,7 @@ void RankCheck::ParseItem(SearchPage page) {
     // and keyword: nothing is stored for one deleted or changed meanwhile.
     cDB::Operation pageRows(*db);
     bool anyHeld = false;
+    QSet<qint64> storedFor; // the keywords this page stored rows for
     for (const Target& target : targets) {
         if (!Holds(target, item->seId)) {
             continue;
@@ -638,6 +640,7 @@ void RankCheck::ParseItem(SearchPage page) {
         const QueryIds ids(target.keywordId, target.urlId, item->seId);
         int firstOwn = 0;
         int visitors = -1;
+        bool stored = false;
         for (qsizetype i = 0; i < results.size(); ++i) {
             const int position = item->Position + static_cast<int>(i) + 1;
             if (position > settings_.maxResults) {
@@ -667,6 +670,10 @@ void RankCheck::ParseItem(SearchPage page) {
                 notStored = true;
                 break; // the rest of this page, for this website
             }
+            stored = true;
+        }
+        if (stored) {
+            storedFor.insert(target.keywordId);
         }
         if (firstOwn > 0 && !foundLogged_.contains({target.keywordId, item->seId})) {
             foundLogged_.insert({target.keywordId, item->seId});
@@ -679,12 +686,14 @@ void RankCheck::ParseItem(SearchPage page) {
     // too; a query none of whose websites and keywords is left asks no more.
     const int read = item->Position + static_cast<int>(results.size());
     const bool last = notStored || results.isEmpty() || read >= settings_.maxResults || !anyHeld;
-    if (last && !notStored) {
-        // Counted in the record together with the page's rows.
-        for (const Target& target : targets) {
-            if (!sites_[target.urlId].gone && !notStored_.contains({target.keywordId, item->seId})) {
-                ++answeredUncommitted_[target.urlId];
-            }
+    // Counted in the record together with the page's rows: a pair once rows
+    // of it are stored, or at its last page, which may store none.
+    for (const Target& target : targets) {
+        const Pair pair(target.keywordId, item->seId);
+        const bool answered = last && !notStored && !sites_[target.urlId].gone && !notStored_.contains(pair);
+        if ((storedFor.contains(target.keywordId) || answered) && !recorded_.contains(pair)) {
+            recorded_.insert(pair);
+            ++answeredUncommitted_[target.urlId];
         }
     }
     pageRows.Finish(true);
@@ -802,7 +811,6 @@ void RankCheck::Stop() {
     queue_.clear();
     answered_.clear();
     handedAt_.clear();
-    answeredUncommitted_.clear();
     if (Parsers->IsRunning()) {
         Parsers->Kill();
     }
@@ -811,10 +819,13 @@ void RankCheck::Stop() {
     }
     if (DB() && storeFailed_) {
         // What was written after the failed commit cannot be written either.
+        answeredUncommitted_.clear();
         DB()->RollBackDB();
     } else if (DB()) {
-        DB()->CommitDB();
+        // Rows written meanwhile go with their pairs' count.
+        Commit();
     }
+    answeredUncommitted_.clear();
     checkpointer_.Stop();
     Log(tally_.notStored > 0
             ? kStoppedOfQueriesDoneNotStored().arg(tally_.done).arg(tally_.queries).arg(tally_.notStored)

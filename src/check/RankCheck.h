@@ -13,9 +13,11 @@
 //
 // Each check has a moment of its own (a second later when an earlier check
 // already stored rows at the same second), and records per website how many
-// keyword x engine pairs it planned and answered (RankDB::BeginCheckRun), the
-// count written with the rows of the page that completed the pairs: a check
-// cut short shows as such afterwards, whatever ended it.
+// keyword x engine pairs it planned and answered (RankDB::BeginCheckRun): a
+// pair counts with the first page that stores rows for it (or its last page,
+// which may store none), in that page's transaction, so that the record names
+// every pair whose rows are in the file however the check ended (stopped, a
+// full disk, the process killed) and a check cut short shows as such.
 //
 // Everything runs on the GUI thread: sockets and timers raise their events from
 // the event loop, the parser is a cooperative thread that yields after each page
@@ -241,8 +243,10 @@ private:
     QSet<Pair> claimed_;
     // The pair a query was queued for → every pair its pages answer (its own first).
     QHash<Pair, QList<Target>> targets_;
-    // Pairs answered per website since the last commit.
+    // Pairs counted per website since the last commit, and every pair the
+    // record counts (each once).
     QHash<qint64, int> answeredUncommitted_;
+    QSet<Pair> recorded_;
     // The query each busy socket holds.
     QHash<SESocket*, QKeywordsPtr> sent_;
     // About this many keyword x engine pairs are matched up and queued per

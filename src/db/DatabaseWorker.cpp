@@ -219,7 +219,11 @@ bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
 
 // --- FirstFailure, WorkerConnection -----------------------------------------------------------
 
-bool FirstFailure::Keep(sqlite3* db, const char* statement) {
+bool FirstFailure::Keep(sqlite3* db, const char* statement, const std::atomic<bool>* stop) {
+    if (stop && stop->load()) {
+        KeepStop();
+        return false;
+    }
     if (code == 0) {
         code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
         if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {

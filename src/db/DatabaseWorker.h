@@ -185,8 +185,10 @@ struct FirstFailure {
     // For a refused write: what the system refused on the worker's thread.
     WriteFailure::Fault fault;
     // Keeps the connection's failure of the statement (SQLITE_CANTOPEN without
-    // a connection) unless one is kept already; always false.
-    bool Keep(sqlite3* db, const char* statement);
+    // a connection) unless one is kept already; always false. Once `stop` is
+    // set the failure is the stop's, however SQLite names it (an interrupted
+    // schema read fails as an ordinary error, "interrupted").
+    bool Keep(sqlite3* db, const char* statement, const std::atomic<bool>* stop = nullptr);
     // Keeps a stop (SQLITE_INTERRUPT) the same way.
     void KeepStop();
 };
@@ -210,7 +212,7 @@ public:
     // Runs statements without rows; false (the failure kept) when one fails.
     bool Exec(const char* sql);
     // Keeps the failure of the statement (FirstFailure::Keep); always false.
-    bool Fail(const char* sql) { return failure_.Keep(db_, sql); }
+    bool Fail(const char* sql) { return failure_.Keep(db_, sql, &worker_.stop); }
     // True when the worker was told to stop (the stop kept as the failure).
     bool Stopped();
     // Rolls back a transaction left open by a failure.

@@ -60,7 +60,7 @@ QByteArray Quoted(const QByteArray& name) {
 // One delete's statements on the connection, and its first failure.
 class DeleteRun {
 public:
-    explicit DeleteRun(sqlite3* db) : db_(db) {}
+    DeleteRun(sqlite3* db, const std::atomic<bool>* stop) : db_(db), stop_(stop) {}
     ~DeleteRun() {
         for (sqlite3_stmt* s : statements_) {
             sqlite3_finalize(s);
@@ -123,7 +123,7 @@ public:
         sqlite3_finalize(s);
         return true;
     }
-    bool Fail(const char* sql) { return failure.Keep(db_, sql); }
+    bool Fail(const char* sql) { return failure.Keep(db_, sql, stop_); }
     bool Stopped(const std::atomic<bool>* stop) {
         if (!stop || !stop->load()) {
             return false;
@@ -137,6 +137,7 @@ public:
 
 private:
     sqlite3* db_;
+    const std::atomic<bool>* stop_;
     std::vector<sqlite3_stmt*> statements_;
 };
 
@@ -170,7 +171,7 @@ QStringList Statements(Request::Kind kind, bool oneWebsite) {
 }
 
 Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const std::atomic<bool>* stop) {
-    DeleteRun run(db);
+    DeleteRun run(db, stop);
     qint64 done = 0, total = 0;
     auto tell = [&] {
         if (progress) {

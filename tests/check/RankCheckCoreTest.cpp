@@ -6,6 +6,7 @@
 
 #include "FakeEngine.h"
 #include "ScratchRankDB.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "check/RankCheck.h"
@@ -17,7 +18,10 @@
 #include "search/CaptchaService.h"
 #include "search/mOstrelle.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,3 +323,96 @@ TEST_F(RankCheckCoreFixture, ADamagedPageStoresWhatCanBeReadAndNoLookAlike) {
 }
 
 } // namespace
+
+TEST_F(RankCheckCoreFixture, TheRecordCountsEveryPairWhoseRowsAreStoredHoweverTheCheckEnds) {
+    // Five pages a pair, the top five stored from its first page, three
+    // queries at a time: at any moment some pairs have rows of their first
+    // pages stored and their last page still to come.
+    enum class End { ByItself, Stopped, FullDisk };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    const Case cases[] = {{"undisturbed, read at every page", End::ByItself},
+                          {"stopped after its first pair", End::Stopped},
+                          {"a full disk after its first pair", End::FullDisk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own on a disk of its own.
+        qvtest::SmallDisk disk(QDir(qvtest::Home()).filePath(QString::fromLatin1(c.name)), 16 << 20);
+        ASSERT_TRUE(disk.Mounted());
+        session.UseRankDB(std::make_unique<RankDB>());
+        folder = disk.Folder();
+        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
+            ASSERT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                {name, engine.Template(name), QStringLiteral("Test"), FakeEngine::Expression()}));
+            engineIds[name] = db()->GetSearchEngineIDForName(name);
+        }
+        const qint64 site = db()->AddURL(QStringLiteral("http://www.alpha.test"));
+        for (int i = 0; i < 8; ++i) {
+            db()->AddKeywordForURL(QStringLiteral("keyword %1").arg(i), site);
+        }
+        db()->CommitDB();
+        Dialogs::ClearMessageLog();
+
+        const QString storedPairs = QStringLiteral("SELECT COUNT(DISTINCT keywordId||'/'||seId) FROM checks");
+        const QString recorded = QStringLiteral("SELECT ifnull(sum(done),0) FROM checkRuns");
+        RankCheck run;
+        run.SetRandom([] { return 0.5; });
+        run.SocketTimeoutMs = kAnswerTimeoutMs;
+        RankCheckPacing::Settings pacing = Pacing(3);
+        pacing.maxResults = 50;
+        pacing.storeResults = 5;
+        int finished = 0;
+        int reads = 0;
+        run.OnFinished = [&] { ++finished; };
+        run.OnLog = [&](const QString& line) {
+            // Between two pages' commits, as another program reads the file.
+            if (c.end == End::ByItself && line.startsWith(QLatin1String("Results received"))) {
+                ++reads;
+                EXPECT_EQ(qvtest::SqliteQuery(dbFile(), recorded), qvtest::SqliteQuery(dbFile(), storedPairs))
+                    << "read " << reads;
+            }
+        };
+        bool ended = false;
+        run.OnProgress = [&] {
+            if (ended || run.GetTally().done < 1 || c.end == End::ByItself) {
+                return;
+            }
+            ended = true;
+            if (c.end == End::Stopped) {
+                QTimer::singleShot(0, &run, [&] { run.Stop(); });
+            } else {
+                ASSERT_TRUE(disk.FillLeaving(0));
+            }
+        };
+        ASSERT_TRUE(run.Start({site}, Engines({QStringLiteral("engineA"), QStringLiteral("engineB")}), pacing));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1 || (ended && !run.IsRunning()); }));
+        QFile::remove(disk.FilePath(QStringLiteral("filler")));
+
+        const int pairs = qvtest::SqliteQuery(dbFile(), storedPairs).toInt();
+        const std::optional<RankDB::CheckRun> record = db()->GetCheckRun(site, db()->GetMaxDateForUrl(site));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->planned, 16);
+        EXPECT_EQ(record->done, pairs);
+        if (c.end == End::ByItself) {
+            EXPECT_GT(reads, 16);
+            EXPECT_TRUE(record->Complete());
+            EXPECT_EQ(pairs, 16);
+            continue;
+        }
+        EXPECT_GE(pairs, 1);
+        EXPECT_LT(pairs, 16);
+        EXPECT_FALSE(record->Complete());
+        EXPECT_EQ(RankDB::IncompleteCheckText(*record),
+                  QStringLiteral("This check is incomplete: %1 of 16 keyword and search engine pairs were checked.")
+                      .arg(pairs));
+        if (c.end == End::FullDisk) {
+            ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+            EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("is full")))
+                << Dialogs::MessageLog().first().explanation.toStdString();
+        }
+    }
+}

@@ -588,4 +588,67 @@ TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
     }
 }
 
+// A stop interrupts whatever statement the delete runs: a count, the parts, or
+// the read of the file's schema for the other tables under the website, which
+// SQLite fails as an ordinary error ("interrupted"). Each is the stop, never a
+// failure to report. The stop is set before the delete begins, so its first
+// turn of the statement that costs something answers it.
+TEST(LongDeletes, AStopIsAStopWhicheverStatementItInterrupts) {
+    Sites s = MakeDeleteSites(QStringLiteral("Interrupted"));
+    // A website of no rows, so its count costs next to nothing, beside many
+    // tables with rows under a website, so the schema's read costs much.
+    const qint64 empty = s.db->AddURL(QStringLiteral("http://c.example/"));
+    ASSERT_TRUE(s.db->CommitDB());
+    // Its counts read indexes.
+    QString tables = QStringLiteral("CREATE INDEX IF NOT EXISTS by_site_date ON checks (urlId, dateChecked);"
+                                    "CREATE INDEX IF NOT EXISTS keywords_by_site ON keywords (urlId);");
+    for (int i = 0; i < 200; ++i) {
+        tables += QStringLiteral("CREATE TABLE extra%1 (urlId INTEGER, dateChecked Timestamp, n INTEGER);").arg(i);
+    }
+    qvtest::SqliteQuery(s.file, tables);
+    const QString before = qvtest::SqliteQuery(s.file, QString::fromLatin1(kRowCounts));
+    struct Case {
+        const char* name;
+        Kind kind;
+        qint64 urlId;
+    };
+    const Case cases[] = {{"a website of many rows", Kind::Website, s.a},
+                          {"a website of none: the schema's read", Kind::Website, empty},
+                          {"a check date of none: the schema's read", Kind::CheckDate, empty},
+                          {"results below a position", Kind::ResultsBelow, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(s.file.toUtf8().constData(), &raw), SQLITE_OK);
+        LongDeletes::Request r;
+        r.kind = c.kind;
+        r.urlId = c.urlId;
+        r.date = QString::fromLatin1(kFirstDate);
+        r.keep = 10;
+        // The schema read before the stop (a changed schema is read again at
+        // the first statement).
+        ASSERT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        const std::atomic<bool> stop{true};
+        const LongDeletes::Outcome out = LongDeletes::Run(raw, r, {}, &stop);
+        sqlite3_close(raw);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.code, SQLITE_INTERRUPT) << out.message.toStdString() << "\n" << out.sql.toStdString();
+        EXPECT_EQ(out.rows, 0);
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, QString::fromLatin1(kRowCounts)), before);
+    }
+    // An interrupt that lands while SQLite prepares a statement inside the
+    // schema's read fails it as an ordinary error: once the stop is set, any
+    // failure is kept as the stop.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(s.file.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "SELECT * FROM no_such_table", nullptr, nullptr, nullptr), SQLITE_ERROR);
+    const std::atomic<bool> stopped{true}, running{false};
+    FirstFailure asStopped, asRunning;
+    asStopped.Keep(raw, "SELECT * FROM no_such_table", &stopped);
+    asRunning.Keep(raw, "SELECT * FROM no_such_table", &running);
+    sqlite3_close(raw);
+    EXPECT_EQ(asStopped.code, SQLITE_INTERRUPT);
+    EXPECT_EQ(asRunning.code, SQLITE_ERROR);
+}
+
 } // namespace

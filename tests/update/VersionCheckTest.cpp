@@ -21,7 +21,9 @@ struct Result {
     QStringList urls;
 };
 
-Result Check(const QString& url, const QString& current = QStringLiteral("2.2.0"), int timeOutMs = 3000) {
+// The server answers unless the case says otherwise: only a hang reaches the
+// time-out, however busy the machine.
+Result Check(const QString& url, const QString& current = QStringLiteral("2.2.0"), int timeOutMs = qvtest::kHangMs) {
     MacPADVersionCheckSocket socket;
     socket.TimeOutMs = timeOutMs;
     Result r;

@@ -48,6 +48,7 @@ protected:
     // Runs one exchange and waits for its event, then a little longer for a second one.
     QStringList Exchange(const std::function<void()>& start, int ms = qvtest::kHangMs) {
         recorder.events.clear();
+        socket.TimeOutMs = peer.SocketTimeOutMs();
         start();
         EXPECT_TRUE(recorder.events.isEmpty()) << "an event was raised from inside the call";
         qvtest::WaitUntil([&] { return !recorder.events.isEmpty(); }, ms);

@@ -40,7 +40,7 @@ protected:
         db()->SetgaTableIdForURLId(sites[0], QStringLiteral("ga:1001"));
         db()->SetgaTableIdForURLId(sites[1], QStringLiteral("ga:1002"));
         db()->CommitDB();
-        import.Socket()->TimeOutMs = 1500;
+        import.Socket()->TimeOutMs = peer.SocketTimeOutMs();
         import.OnLog = [this](const QString& line) { log << line;
     };
     import.OnFinished = [this] { ++finished;
@@ -67,6 +67,10 @@ bool WaitFinished() {
     const bool ok = qvtest::WaitUntil([&] { return finished > 0; });
     qvtest::Pump(200);
     return ok && finished == 1;
+}
+void UseMode(const QString& mode) {
+    peer.UseMode(mode);
+    import.Socket()->TimeOutMs = peer.SocketTimeOutMs();
 }
 
 qvtest::Session session;
@@ -127,7 +131,7 @@ TEST_F(VisitsImportFixture, FailuresAreLogLinesAndTheImportStillFinishesOnce) {
     int before = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        peer.UseMode(QString::fromLatin1(c.mode));
+        UseMode(QString::fromLatin1(c.mode));
         log.clear();
         finished = 0;
         import.Start(sites);
@@ -158,7 +162,7 @@ TEST_F(VisitsImportFixture, ARefusedTokenEndsTheImportInTheInstalledTranslation)
     Localization::InstallTranslations(QString(), {{QStringLiteral("AnalyticsStrings.kBadAuthenticationToken"),
                                                    QStringLiteral("Anmeldung abgelaufen")}});
     auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
-    peer.UseMode(QStringLiteral("noauth")); // signed in, but every feed answers 401
+    UseMode(QStringLiteral("noauth")); // signed in, but every feed answers 401
     import.Start(sites);
     ASSERT_TRUE(WaitFinished());
     EXPECT_EQ(log.filter(QStringLiteral("Could not get the visits")),
@@ -168,11 +172,11 @@ TEST_F(VisitsImportFixture, ARefusedTokenEndsTheImportInTheInstalledTranslation)
 }
 
 TEST_F(VisitsImportFixture, CancelMidImportFinishesWithWhatWasStored) {
-    peer.UseMode(QStringLiteral("ok"));
+    UseMode(QStringLiteral("ok"));
     import.Start({sites[0]});
     ASSERT_TRUE(WaitFinished());
     finished = 0;
-    peer.UseMode(QStringLiteral("feedstall"));
+    UseMode(QStringLiteral("feedstall"));
     import.Start(sites);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 3; })); // asked for visits
     ASSERT_NE(progress.Window(), nullptr);

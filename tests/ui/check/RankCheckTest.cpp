@@ -504,15 +504,13 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
                     .toInt();
             EXPECT_LT(ownPairsWithRows, 24);
             // The record says how far each website got: every shared pair, and
-            // of its own at most those whose rows were stored.
+            // of its own those whose rows were stored.
             const std::optional<RankDB::CheckRun> alphaRun = db()->GetCheckRun(alpha, db()->GetMaxDateForUrl(alpha));
             const std::optional<RankDB::CheckRun> betaRun = db()->GetCheckRun(beta, db()->GetMaxDateForUrl(beta));
             ASSERT_TRUE(alphaRun && betaRun);
             EXPECT_TRUE(alphaRun->Complete());
             EXPECT_EQ(betaRun->planned, 30);
-            EXPECT_GE(betaRun->done, 6);
-            EXPECT_LE(betaRun->done, 6 + ownPairsWithRows);
-            EXPECT_EQ(betaRun->done, w->Checker->GetTally().done - alphaRun->done);
+            EXPECT_EQ(betaRun->done, 6 + ownPairsWithRows);
         }
         w->CloseWindowNow();
         qvtest::Pump(5);

@@ -28,7 +28,7 @@ protected:
         db()->CommitDB();
         w = WNDPreferences::Get();
         w->Show(4);
-        w->sockGaAPI->TimeOutMs = 1500;
+        w->sockGaAPI->TimeOutMs = peer.SocketTimeOutMs();
     }
 
     QString Status() const { return w->lblGoogleStatus->text(); }
@@ -43,6 +43,7 @@ protected:
     // Signs in with the peer in a mode and waits until the exchanges are over.
     void SignIn(const QString& mode) {
         peer.UseMode(mode);
+        w->sockGaAPI->TimeOutMs = peer.SocketTimeOutMs();
         w->txtGoogleUsername->SetText(QStringLiteral("owner@example.test"));
         w->txtGooglePassword->SetText(QStringLiteral("pass word"));
         w->PBGoogleAuthenticate->click();

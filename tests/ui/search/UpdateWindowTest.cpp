@@ -123,7 +123,7 @@ TEST_F(UpdateWindowTest, FailuresLeaveTheWindowOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Only the silent server should reach the time-out, even on a busy machine.
-        window->TimeOutMs = c.answer.isEmpty() ? 300 : 5000;
+        window->TimeOutMs = c.answer.isEmpty() ? 300 : qvtest::kHangMs;
         server->handler = [&](const HttpRequest&) { return c.answer; };
         window->PushButton1->click();
         ASSERT_TRUE(WaitForStatus(c.status)) << Status().toStdString();

@@ -125,8 +125,10 @@ protected:
         installTo = prefix;
         session.Slots().setUpdateFile = [this](const QString& f) { updateFile = f; };
     }
-    // Runs the download window on an address until it is ready or gone.
-    QString Run(const QString& path, int timeOutMs = 5000) {
+    // Runs the download window on an address until it is ready or gone; the
+    // server answers unless the case says otherwise, so only a hang reaches
+    // the time-out.
+    QString Run(const QString& path, int timeOutMs = qvtest::kHangMs) {
         WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
         w->SetTimeOutMs(timeOutMs);
         w->GetFile(Peer::Get().Url(path), QStringLiteral("https://example.com/product"), QStringLiteral("2.3.0"),
