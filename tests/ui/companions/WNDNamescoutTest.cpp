@@ -186,15 +186,21 @@ TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsab
     const QByteArray before = companiontest::Sha256(file);
     Open();
     messages.clear();
-    // The worker stops at a bound: counted in beats of the event loop the
-    // window waits on, which a busy machine makes fewer, never more.
-    QElapsedTimer clock;
-    clock.start();
-    const qvtest::LoopBeats loop;
+    Dialogs::ClearMessageLog();
+    // The worker stops at one of its bounds (the answer's size, its steps, its
+    // own processor time), none of which a busy machine moves: the reason
+    // names the bound.
     WNDNamescout* w = Opened();
-    EXPECT_LT(loop.Ms(), companiontest::kStepLimitCpuMs) << clock.elapsed() << " ms of wall-clock time";
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.first(), QStringLiteral("The domains of \"Library\" could not be listed."));
+    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+    const QString why = Dialogs::MessageLog().last().explanation;
+    const QStringList bounds{
+        QStringLiteral("The file's answer is larger than 64 MB and was not read."),
+        QStringLiteral(
+            "Reading the file went through more than 20 million steps without finding a row and was stopped."),
+        QStringLiteral("Reading the file took more than 10 seconds of processor time and was stopped.")};
+    EXPECT_TRUE(bounds.contains(why)) << why.toStdString();
     EXPECT_EQ(Rows(w->LSTGroups), (QStringList{"Library", "Plain"}));
     EXPECT_TRUE(Rows(w->LSTDomains).isEmpty());
     SelectGroup(w, QStringLiteral("Plain"));
