@@ -110,7 +110,7 @@ void CloseLater(int fd) {
 }
 
 // One copy in the record: its name beside the file and what it is.
-struct Listed {
+struct RecordedCopy {
     QString name;
     quint64 device = 0;
     quint64 inode = 0; // 0: listed before it was made, never made
@@ -155,12 +155,12 @@ public:
     Record& operator=(const Record&) = delete;
     bool Ok() const { return fd_ >= 0; }
 
-    QList<Listed> entries;
+    QList<RecordedCopy> entries;
 
     // Writes the entries; false with errno set when the disk refused.
     bool Write() {
         QByteArray text;
-        for (const Listed& e : std::as_const(entries)) {
+        for (const RecordedCopy& e : std::as_const(entries)) {
             text += QByteArray::number(e.device) + ' ' + QByteArray::number(e.inode) + ' ' +
                     QByteArray::number(e.birth) + ' ' + QFile::encodeName(e.name) + '\n';
         }
@@ -168,7 +168,7 @@ public:
                (text.isEmpty() || ::pwrite(fd_, text.constData(), size_t(text.size()), 0) == text.size()) &&
                ::fdatasync(fd_) == 0;
     }
-    QString PathOf(const Listed& e) const { return QDir(folder_).filePath(e.name); }
+    QString PathOf(const RecordedCopy& e) const { return QDir(folder_).filePath(e.name); }
 
 private:
     void Read() {
@@ -187,8 +187,8 @@ private:
             if (parts.size() != 4 || parts.at(3).contains('/') || parts.at(3).isEmpty()) {
                 continue;
             }
-            entries << Listed{QFile::decodeName(parts.at(3)), parts.at(0).toULongLong(), parts.at(1).toULongLong(),
-                              parts.at(2).toLongLong()};
+            entries << RecordedCopy{QFile::decodeName(parts.at(3)), parts.at(0).toULongLong(),
+                                    parts.at(1).toULongLong(), parts.at(2).toLongLong()};
         }
     }
 
@@ -198,7 +198,7 @@ private:
 };
 
 // Whether the open descriptor is the listed copy.
-bool IsListed(int fd, const Listed& e) {
+bool IsListed(int fd, const RecordedCopy& e) {
     struct stat st {};
     return e.inode != 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == e.device &&
            quint64(st.st_ino) == e.inode && BirthOf(fd) == e.birth;
@@ -218,8 +218,8 @@ void RemoveJournalOf(const QString& copy) {
 // name something else (or nothing) go from the record, the file untouched.
 QStringList RemoveListed(Record& record) {
     QStringList left;
-    QList<Listed> kept;
-    for (const Listed& e : std::as_const(record.entries)) {
+    QList<RecordedCopy> kept;
+    for (const RecordedCopy& e : std::as_const(record.entries)) {
         const QString path = record.PathOf(e);
         const QByteArray name = QFile::encodeName(path);
         const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -259,7 +259,7 @@ struct CopyFile {
     // Takes the copy from the record.
     void Unlist(quint64 inode) {
         if (record && record->Ok()) {
-            record->entries.removeIf([inode](const Listed& e) { return e.inode == inode; });
+            record->entries.removeIf([inode](const RecordedCopy& e) { return e.inode == inode; });
             record->Write();
         }
     }
@@ -433,7 +433,7 @@ bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastT
         if (::lstat(name.constData(), &st) == 0) {
             continue;
         }
-        Listed listed{QFileInfo(path).fileName()};
+        RecordedCopy listed{QFileInfo(path).fileName()};
         if (unnamed && ::fstat(fd, &st) == 0) {
             listed.device = quint64(st.st_dev);
             listed.inode = quint64(st.st_ino);
