@@ -36,7 +36,7 @@
 
 namespace {
 
-QString DataFolder() {
+QString KeptIdsDataFolder() {
     return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
 }
 
@@ -87,7 +87,7 @@ protected:
     void Kill(const QByteArray& preferencesOnDisk) {
         EndApp();
         WriteFile(Preferences::GetPreferencesFile(), preferencesOnDisk);
-        QFile lock(InstanceLock::FilePath(DataFolder()));
+        QFile lock(InstanceLock::FilePath(KeptIdsDataFolder()));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.write("open\n");
     }
@@ -127,7 +127,7 @@ TEST_F(KeptIdsAtStart, AfterAnUncleanEndNoStoredIdNamesTheWebsiteOrKeywordThatTa
     for (const Case c : {Case{"killed after the delete", false}, Case{"killed within the delete", true}}) {
         SCOPED_TRACE(c.name);
         EndApp();
-        QDir(DataFolder()).removeRecursively();
+        QDir(KeptIdsDataFolder()).removeRecursively();
         WriteFile(Preferences::GetPreferencesFile(), base);
         Start();
         RankDB* db = DBGlobals::MyDB();
