@@ -43,6 +43,7 @@
 #include "widgets/shell/WindowMenu.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -218,6 +219,13 @@ TEST_F(Desktop, PalettesNeverTakeTheFocusAndStayAboveTheirOwner) {
     ClickAt(inside);
     ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == mainId; }))
         << "the main window was never made active";
+    // That click reached the window manager, not the program, which still
+    // knows the keys of a case before this one in the process: a press the
+    // program sees stands for the user's pointer, which chooses the command.
+    QWidget pointed;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&pointed, &press);
 
     main->RefreshLegend();
     ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("WindowHistory")));
