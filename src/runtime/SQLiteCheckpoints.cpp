@@ -122,8 +122,13 @@ public:
         }
     }
 
+    // The log's hard bound in pages, as the writer's commits see it.
+    int HardBound() const { return HardFrames(); }
+
     std::atomic<int> frames{0};
     std::atomic<int> passes{0};
+    // The thread is writing the log back right now.
+    std::atomic<bool> passRunning{false};
     std::atomic<int> writerPasses{0};
     // What the last checkpoint that read the log (the thread's or the
     // writer's) found in it and wrote back (-1: none yet).
@@ -196,6 +201,7 @@ private:
             lock.unlock();
             int log = -1;
             int written = -1;
+            passRunning.store(true);
             int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &written);
             if (rc == SQLITE_OK && log < 0) {
                 // The log was not open yet: a read opens it, for the next pass.
@@ -213,6 +219,7 @@ private:
                 lastCheckpointed.store(written);
             }
             ++passes;
+            passRunning.store(false);
             lock.lock();
             // Until the cut is done, each pass tries again: another
             // connection's reader or writer holds the log only until it ends.
@@ -396,7 +403,10 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs) {
         c->breatheAt = kWalBreatheFrames; // the log started again
         return;
     }
-    if (frames < c->breatheAt) {
+    // Past the hard bound the writer always waits: a log that a reader held
+    // is written back before it grows on.
+    const bool pastBound = frames >= c->HardBound();
+    if (frames < c->breatheAt && !pastBound) {
         return;
     }
     // Unless the log is written back, the next wait comes a quarter of the
@@ -419,7 +429,10 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs) {
                 return; // a reader holds an older snapshot
             }
         }
-        if (clock.elapsed() >= maxMs) {
+        // Past the bound, the thread's pass that refused the writer its own
+        // write-back is waited for to its end, however long the disk takes.
+        const bool passToEnd = pastBound && c->passRunning.load();
+        if (clock.elapsed() >= maxMs && !passToEnd) {
             // The thread is behind: the writer writes the log back itself
             // rather than let it grow on to the hard bound (unless another
             // fiber has begun a transaction on the connection meanwhile).

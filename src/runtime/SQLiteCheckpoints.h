@@ -19,7 +19,10 @@
 // until the checkpoint has caught up; a reader holding an older snapshot ends
 // the wait at once, and the next wait comes a quarter of the bound later. A
 // thread that has not caught up when the wait ends is behind: the writer
-// checkpoints itself (as below) before it goes on.
+// checkpoints itself (as below) before it goes on. Past the hard bound (after a
+// reader let go of a log it held) the writer waits at every call, and a pass
+// of the thread's that is writing the log back is waited for to its end, so
+// that the log grows by no more than the writer's next transaction meanwhile.
 //
 // The bound holds whatever the scheduling: a commit that leaves the log at its
 // hard bound (kWalHardFrames pages, or a quarter of the disk's free space when
