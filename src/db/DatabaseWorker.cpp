@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <algorithm>
@@ -88,8 +89,16 @@ void DatabaseWorker::Release() {
     }
     if (started_) {
         started_ = false;
-        if (db_.LinksDb) {
-            SQLiteCheckpoints::RequestTruncate(*db_.LinksDb);
+        // The work cuts the log itself at its end; what it could not cut (a
+        // reader held it) is left to the checkpoint thread. A cut changes the
+        // file's version as every other connection reads it (PRAGMA
+        // data_version), so that counts kept by it would be read again: none
+        // is asked for a log that is empty already.
+        if (db_.LinksDb && db_.LinksDb->Handle()) {
+            const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db_.LinksDb->Handle(), "main"));
+            if (wal && QFileInfo(QFile::decodeName(wal)).size() > 0) {
+                SQLiteCheckpoints::RequestTruncate(*db_.LinksDb);
+            }
         }
     }
 }

@@ -174,7 +174,7 @@ private:
 // the log for as long as it likes: it is waited for only as the connection's
 // busy handler waits, and the log is then left to the checkpoint thread, which
 // cuts it once it is let go (SQLiteCheckpoints::RequestTruncate, which the
-// worker asks once its work has ended).
+// worker asks once its work has ended, when the log is not empty).
 bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
 
 // The first failure of a connection's statements, for the caller's report.

@@ -211,8 +211,15 @@ private:
             // that the writer's lock is taken only for the cut itself.
             bool truncated = false;
             if (truncate && rc == SQLITE_OK && log >= 0 && written == log) {
-                rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
-                truncated = rc == SQLITE_OK;
+                // A cut moves the file's version as every other connection
+                // reads it (PRAGMA data_version), which drops what they keep
+                // by it: a log that is empty already is left as it is.
+                if (log == 0 && WalFileEmpty(db)) {
+                    truncated = true;
+                } else {
+                    rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
+                    truncated = rc == SQLITE_OK;
+                }
             }
             if (log >= 0) {
                 lastLog.store(log);
@@ -229,6 +236,11 @@ private:
         }
         lock.unlock();
         sqlite3_close_v2(db);
+    }
+
+    static bool WalFileEmpty(sqlite3* db) {
+        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+        return wal && QFileInfo(QFile::decodeName(wal)).size() == 0;
     }
 
     // Reads the file, which opens the log (a pass reads again while it finds

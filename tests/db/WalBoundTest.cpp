@@ -251,6 +251,16 @@ TEST_F(WalBound, TheCheckpointThreadWritesTheLogBackAndATruncateEmptiesIt) {
     EXPECT_EQ(dbtest::Sqlite3(copy, QStringLiteral("SELECT count(*) FROM keywords")), QStringLiteral("20000"));
     SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return SizeOf(wal) == 0; }));
+    // A cut asked of a log that is empty already is not made: a cut would
+    // move the file's version as the program's own connection reads it, and
+    // what it keeps by that version (the websites' counts) would be read
+    // again.
+    const qint64 version = db->LinksDb->DataVersion();
+    ASSERT_GE(version, 0);
+    SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
+    const int after = SQLiteCheckpoints::Done(*db->LinksDb);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*db->LinksDb) > after + 1; }));
+    EXPECT_EQ(db->LinksDb->DataVersion(), version);
 }
 
 TEST_F(WalBound, OnASmallDiskTheWritesStopAsOnAFullDiskWhileTheFileCanTakeTheLog) {

@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 #include "QueryPlans.h"
+#include "runtime/SQLiteCheckpoints.h"
 
 #include <QTimer>
 
@@ -63,6 +64,10 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     const auto gammaCounts = [&] { return trace.WithValues(kWebsiteCount).count(gammaAtOnce); };
     const qsizetype gammaBefore = gammaCounts();
     ASSERT_TRUE(w->LoadKeywords(many, -1));
+    // However late the checkpoint thread's passes come after the import (on a
+    // busy machine, after the count was kept), they leave the count trusted.
+    const int passes = SQLiteCheckpoints::Done(*db()->LinksDb);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*db()->LinksDb) > passes + 1; }));
     before = trace.Runs(kWebsiteCount);
     repaint(30);
     EXPECT_LE(trace.Runs(kWebsiteCount), before + 2) << "alpha and beta only";
