@@ -1,9 +1,8 @@
 #include "check/PageMatcher.h"
 
 #include "runtime/Localization.h"
+#include "runtime/ProcessorTime.h"
 #include "runtime/Thread.h"
-
-#include <QElapsedTimer>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -77,8 +76,9 @@ PageMatcher::Outcome PageMatcher::MatchEach(const QString& page,
     MatchData md(code);
     PCRE2_SPTR subject = page.utf16();
     const PCRE2_SIZE length = PCRE2_SIZE(page.size());
-    QElapsedTimer clock;
-    clock.start();
+    // The processor time the page has taken, counted between the yields.
+    qint64 usedNs = 0;
+    qint64 sinceNs = ProcessorTime::ThreadNs();
     PCRE2_SIZE offset = 0;
     uint32_t options = 0;
     while (offset <= length) {
@@ -112,10 +112,12 @@ PageMatcher::Outcome PageMatcher::MatchEach(const QString& page,
         }
         offset = next;
         options = PCRE2_NO_UTF_CHECK; // the whole page was checked by the first call
-        if (clock.elapsed() > budgetMs) {
+        usedNs += ProcessorTime::ThreadNs() - sinceNs;
+        if (usedNs > qint64(budgetMs) * 1000000) {
             return Outcome::OverBudget;
         }
         Thread::Yield();
+        sinceNs = ProcessorTime::ThreadNs();
     }
     return Outcome::Done;
 }

@@ -4,8 +4,10 @@
 // The expression comes from outside (the engine definitions) and so does the
 // page: a careless expression on a large page can backtrack for minutes. Each
 // match attempt is bounded in the work it may do, and all matches of a page
-// together in time; the cooperative thread yields between matches, so the
-// event loop keeps running. A page over either bound is given up.
+// together in the processor time they take (not the turns of other work
+// between them, nor a busy machine's delays); the cooperative thread yields
+// between matches, so the event loop keeps running. A page over either bound
+// is given up.
 
 #include <QList>
 #include <QString>
@@ -27,7 +29,7 @@ public:
 
     enum class Outcome { Done, OverBudget, Failed };
     // Every match of the page in order, as its captures (1..CaptureCount) in
-    // *matches. OverBudget: the page took more than budgetMs, or one attempt
+    // *matches. OverBudget: the page took more than budgetMs of processor time, or one attempt
     // more than the work limit; *matches then holds what was found so far.
     Outcome MatchAll(const QString& page, QList<QStringList>* matches, int budgetMs = kPageBudgetMs);
     // The same, handing each match's captures to `each` as it is found, until

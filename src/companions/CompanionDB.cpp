@@ -2,11 +2,11 @@
 
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
+#include "runtime/ProcessorTime.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <ctime>
 #include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -55,13 +55,6 @@ QV_LOCALIZED(kCompanionStopped, "CompanionDB", "Reading the file was stopped.")
 constexpr int kStepsBetweenChecks = 100;
 constexpr int kChecksBetweenClockLooks = 64;
 
-// The calling thread's processor time.
-qint64 ThreadProcessorMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 std::atomic<qint64> stepLimitOfNew{CompanionDB::kStepLimit};
 
 // What SQLite says of a file it cannot read whole: damaged, cut short, gone.
@@ -106,7 +99,7 @@ public:
     enum class Stop { None, Steps, Processor, Memory, Asked };
     Budget(sqlite3* db, qint64 stepLimit, int processorLimitMs, const std::atomic<bool>* asked)
         : db_(db), checksLeft_(stepLimit / kStepsBetweenChecks),
-          processorUntilMs_(ThreadProcessorMs() + processorLimitMs), asked_(asked),
+          processorUntilMs_(ProcessorTime::ThreadMs() + processorLimitMs), asked_(asked),
           memoryAtStart_(sqlite3_memory_used()) {
         sqlite3_progress_handler(db_, kStepsBetweenChecks, &Budget::Check, this);
     }
@@ -129,7 +122,7 @@ private:
             b->stop_ = Stop::Asked;
         } else if (--b->checksLeft_ < 0) {
             b->stop_ = Stop::Steps;
-        } else if (++b->checks_ % kChecksBetweenClockLooks == 0 && ThreadProcessorMs() > b->processorUntilMs_) {
+        } else if (++b->checks_ % kChecksBetweenClockLooks == 0 && ProcessorTime::ThreadMs() > b->processorUntilMs_) {
             b->stop_ = Stop::Processor;
         } else if (sqlite3_memory_used() - b->memoryAtStart_ > kMemoryLimitBytes) {
             b->stop_ = Stop::Memory;

@@ -1,9 +1,9 @@
 #include "db/ResultsStream.h"
 
 #include "runtime/Localization.h"
+#include "runtime/ProcessorTime.h"
 #include "runtime/SQLiteDatabase.h"
 
-#include <QElapsedTimer>
 #include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
@@ -71,8 +71,10 @@ struct ResultsStream::Reader {
     bool byEngine = false;
     bool valid = false;
     int limitMs = 0;
-    qint64 ranNs = 0; // in finished steps
-    QElapsedTimer stepClock;
+    // The reader thread's processor time in finished steps, and at the start
+    // of the step under way.
+    qint64 ranNs = 0;
+    qint64 stepStartNs = 0;
     std::function<void()> progressHook;
     BoundSQL boundQuery;
     std::atomic<qint64> bound{-1};
@@ -277,7 +279,7 @@ int ResultsStream::Reader::Progress(void* self) {
     if (r->stop) {
         return 1;
     }
-    if (r->limitMs > 0 && r->ranNs + r->stepClock.nsecsElapsed() > qint64(r->limitMs) * 1000000) {
+    if (r->limitMs > 0 && r->ranNs + (ProcessorTime::ThreadNs() - r->stepStartNs) > qint64(r->limitMs) * 1000000) {
         r->overTime = true;
         return 1;
     }
@@ -288,9 +290,9 @@ bool ResultsStream::Reader::ReadAll(sqlite3_stmt* stmt) {
     std::vector<Row> batch;
     size_t handed = 0;
     for (;;) {
-        stepClock.start();
+        stepStartNs = ProcessorTime::ThreadNs();
         const int rc = stop ? SQLITE_INTERRUPT : sqlite3_step(stmt);
-        ranNs += stepClock.nsecsElapsed();
+        ranNs += ProcessorTime::ThreadNs() - stepStartNs;
         if (rc != SQLITE_ROW) {
             Hand(batch);
             sqlite3_reset(stmt);

@@ -14,7 +14,8 @@
 // sorted at once: SQLite looks for a stop only between them.
 //
 // A query with a time limit (BoundSQL::timeLimitMs) fails once its statements
-// have run that long; the time spent waiting for the caller does not count.
+// have taken that much of the reader thread's processor time: the time spent
+// waiting for the caller does not count, nor a busy machine's delays.
 //
 // Destroying the stream never waits for the reader: it tells the reader to
 // stop (sqlite3_interrupt, and the progress handler's answer) and lets it go;

@@ -2,6 +2,7 @@
 
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
+#include "runtime/ProcessorTime.h"
 #include "runtime/ReadingOrder.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteOpen.h"
@@ -475,12 +476,13 @@ void DatabaseRecord::Set(const QString& name, const QVariant& value) {
 // --- SQLiteDatabase ----------------------------------------------------------------
 
 // While a statement runs under a time limit, SQLite asks every few thousand
-// steps whether to go on.
+// steps whether to go on: the limit counts the processor time the statement
+// has taken (a statement never yields), not a busy machine's delays.
 class SQLiteDatabase::Deadline {
 public:
     explicit Deadline(SQLiteDatabase& db) : db_(db.db_), limitMs_(db.timeLimitMs_) {
         if (limitMs_ > 0 && db_) {
-            clock_.start();
+            startNs_ = ProcessorTime::ThreadNs();
             sqlite3_progress_handler(db_, 4000, &Deadline::Check, this);
         }
     }
@@ -495,11 +497,11 @@ public:
 private:
     static int Check(void* self) {
         const auto* d = static_cast<Deadline*>(self);
-        return d->clock_.elapsed() > d->limitMs_ ? 1 : 0;
+        return ProcessorTime::ThreadNs() - d->startNs_ > qint64(d->limitMs_) * 1000000 ? 1 : 0;
     }
     sqlite3* db_;
     int limitMs_;
-    QElapsedTimer clock_;
+    qint64 startNs_ = 0;
 };
 
 SQLiteDatabase::~SQLiteDatabase() {

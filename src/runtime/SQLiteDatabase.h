@@ -258,7 +258,8 @@ public:
     static void RestrictToOwner(const QString& file);
 
     // A time limit for the statements run from now on (0: none): a statement
-    // still running after that long is stopped and fails with SQLITE_INTERRUPT.
+    // that has taken that much of the thread's processor time is stopped and
+    // fails with SQLITE_INTERRUPT.
     void SetTimeLimit(int ms) { timeLimitMs_ = ms; }
     int TimeLimit() const { return timeLimitMs_; }
 

@@ -14,7 +14,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -164,4 +166,29 @@ TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
         EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "longest event-loop gap in ms";
         EXPECT_EQ(results.size(), c.results);
     }
+}
+
+// The budget counts the processor time the page takes, not the time the
+// machine takes from it: matches whose handling waits (here it sleeps, as a
+// thread waits for a processor on a busy machine) are read to the end however
+// long that takes on the clock.
+TEST(ResultPageBudget, TheBudgetCountsTheWorkNotTheWaits) {
+    PageMatcher m(QStringLiteral("<i>(\\d+)</i>"));
+    ASSERT_TRUE(m.IsValid());
+    QString page;
+    for (int i = 0; i < 60; ++i) {
+        page += QStringLiteral("<i>%1</i>").arg(i);
+    }
+    int seen = 0;
+    const auto outcome = m.MatchEach(
+        page,
+        [&](const QStringList& captures) {
+            EXPECT_EQ(captures.value(0), QString::number(seen));
+            ++seen;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        },
+        300); // 600 ms of waits
+    EXPECT_EQ(outcome, PageMatcher::Outcome::Done);
+    EXPECT_EQ(seen, 60);
 }

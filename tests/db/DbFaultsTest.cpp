@@ -7,7 +7,10 @@
 #include "db/cDB.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -177,6 +180,32 @@ TEST(DatabaseFiles, TheDatabaseAndItsLogFilesAreTheOwnersOnly) {
     for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
         EXPECT_EQ(Mode(f), 0600) << f.toStdString();
     }
+}
+
+// The limit counts the processor time the statement takes, not the time the
+// machine takes from it: a statement whose thread waits (here in a function
+// that sleeps, as a thread waits for a processor on a busy machine or for the
+// disk) runs to its end however long that takes on the clock.
+TEST(SavedFilters, TheLimitCountsTheWorkNotTheWaits) {
+    auto db = dbtest::EmptyRankDB();
+    ASSERT_EQ(sqlite3_create_function(
+                  db->LinksDb->Handle(), "nap", 1, SQLITE_UTF8, nullptr,
+                  [](sqlite3_context* context, int, sqlite3_value** args) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(sqlite3_value_int(args[0])));
+                      sqlite3_result_int(context, 1);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    BoundSQL sql;
+    sql.sql = QStringLiteral("SELECT sum(nap(20)) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+                             "LIMIT 40) SELECT x FROM c)");
+    sql.timeLimitMs = 300; // 800 ms of naps
+    Dialogs::ClearMessageLog();
+    std::unique_ptr<RecordSet> rs = db->SQLSelect(sql);
+    ASSERT_TRUE(rs) << db->LinksDb->ErrorMessage().toStdString();
+    EXPECT_EQ(rs->IdxField(1).IntegerValue(), 40);
+    EXPECT_EQ(db->LastErrorCode, 0);
+    EXPECT_EQ(dbtest::Messages(), 0);
 }
 
 TEST(SavedFilters, AConditionThatNeverEndsIsStoppedAndReported) {

@@ -20,8 +20,10 @@
 #include <QHash>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -294,6 +296,27 @@ TEST(ResultsOrder, StoppedFailedAndOverTimeReadings) {
     }
     EXPECT_EQ(state, ResultsStream::State::Failed);
     EXPECT_TRUE(overTime.Error().contains(QStringLiteral("0 seconds"))) << overTime.Error().toStdString();
+
+    // The limit counts the reader's processor time, not the time the machine
+    // takes from it: a reader that waits inside its statement (its hook
+    // sleeps, as a thread waits for a processor on a busy machine) reads to
+    // the end however long that takes on the clock.
+    BoundSQL waited;
+    waited.sql = QStringLiteral("SELECT x, 'row' FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+                                "LIMIT 10000) SELECT x FROM c)");
+    waited.timeLimitMs = 300;
+    ResultsStream slowMachine(db.DataBaseFile, waited);
+    ASSERT_TRUE(slowMachine.IsValid());
+    slowMachine.SetProgressHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    slowMachine.Start([] {});
+    size_t rows = 0;
+    while ((state = slowMachine.Take(batch, 1000, 100)) == ResultsStream::State::More) {
+        rows += batch.size();
+        batch.clear();
+    }
+    rows += batch.size();
+    EXPECT_EQ(state, ResultsStream::State::Done) << slowMachine.Error().toStdString();
+    EXPECT_EQ(rows, 10000u);
 }
 
 // Stopping a reader never waits for it: destroyed while its statement sorts
