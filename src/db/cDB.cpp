@@ -549,11 +549,11 @@ void cDB::WaitForOthersWork() {
     }
 }
 
-QString cDB::Place(const std::source_location& place) {
+QString cDB::Place(const CodePlace& place) {
     return QStringLiteral("%1:%2 (%3)")
-        .arg(QFileInfo(QString::fromUtf8(place.file_name())).fileName())
-        .arg(place.line())
-        .arg(QString::fromUtf8(place.function_name()));
+        .arg(QFileInfo(QString::fromUtf8(place.file)).fileName())
+        .arg(place.line)
+        .arg(QString::fromUtf8(place.function));
 }
 
 QString cDB::HeldHere() const {
@@ -579,7 +579,7 @@ void cDB::RefuseOthersWork(const char* what) {
     }
 }
 
-void cDB::OwnTransaction(const std::source_location& place) {
+void cDB::OwnTransaction(const CodePlace& place) {
     ownedTransaction_ = true;
     transactionOwner_ = Thread::Current();
     transactionPlace_ = Place(place);
@@ -630,7 +630,7 @@ void cDB::InstallLockTurn() {
     LinksDb->SetLockTurn([this](qint64 waitedMs) { return LockTurn(waitedMs); });
 }
 
-bool cDB::TakeWriteLock(const std::function<void()>& waiting, std::source_location place) {
+bool cDB::TakeWriteLock(const std::function<void()>& waiting, CodePlace place) {
     if (!LinksDb || !LinksDb->IsConnected()) {
         LastErrorCode = SQLITE_MISUSE;
         return false;
@@ -774,7 +774,7 @@ qint64 cDB::LastRowID() const {
 
 // --- transactions ---------------------------------------------------------------
 
-void cDB::BeginTransaction(std::source_location place) {
+void cDB::BeginTransaction(CodePlace place) {
     if (!LinksDb || !LinksDb->IsConnected()) {
         LastErrorCode = SQLITE_MISUSE;
         return;
@@ -944,7 +944,7 @@ void cDB::SaveDB() {
     CloseDB();
 }
 
-cDB::Operation::Operation(cDB& db, std::source_location place) : db_(db) {
+cDB::Operation::Operation(cDB& db, CodePlace place) : db_(db) {
     if (!db_.LinksDb || !db_.LinksDb->IsConnected()) {
         return;
     }

@@ -30,6 +30,7 @@
 // user input held back until the wait ends, nothing of its own open
 // meanwhile), up to kMainLockWaitMs, then is refused as busy.
 
+#include "runtime/CodePlace.h"
 #include "runtime/Failures.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
@@ -41,7 +42,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <source_location>
 
 namespace cDBStrings {
 QV_LOCALIZED(kDBError, "cDB", "An error occurred during the operation.")
@@ -182,8 +182,7 @@ public:
     // on; `waiting` is called once as the wait begins, for the caller to say
     // so); in the main context, as the busy timeout allows. False (reported)
     // when the lock could not be had.
-    bool TakeWriteLock(const std::function<void()>& waiting = nullptr,
-                       std::source_location place = std::source_location::current());
+    bool TakeWriteLock(const std::function<void()>& waiting = nullptr, CodePlace place = CodePlace::Here());
     // How long a main-context write waits for another connection's write
     // lock (with the windows answering) before it is refused as busy.
     static constexpr int kMainLockWaitMs = 60000;
@@ -213,7 +212,7 @@ public:
     // pending from others, of no open operation or transaction, is committed
     // first, so RollBackDB never discards it). Inside the caller's own
     // operation it does nothing: the operation holds the caller's work.
-    void BeginTransaction(std::source_location place = std::source_location::current());
+    void BeginTransaction(CodePlace place = CodePlace::Here());
     // Inside the caller's own Operation these do nothing: the operation ends
     // its own work and its caller commits. A commit that cannot be written (a
     // full disk, an I/O error) is rolled back as a whole, reported to the user
@@ -282,7 +281,7 @@ public:
     // Finish(false) or when it goes out of scope unfinished.
     class Operation {
     public:
-        explicit Operation(cDB& db, std::source_location place = std::source_location::current());
+        explicit Operation(cDB& db, CodePlace place = CodePlace::Here());
         ~Operation();
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
@@ -350,9 +349,9 @@ private:
     void RefuseOthersWork(const char* what);
     // A transaction of the caller's own begins (BeginTransaction,
     // TakeWriteLock) or the open one ends.
-    void OwnTransaction(const std::source_location& place);
+    void OwnTransaction(const CodePlace& place);
     void TransactionEnded();
-    static QString Place(const std::source_location& place);
+    static QString Place(const CodePlace& place);
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;
