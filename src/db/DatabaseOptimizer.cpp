@@ -319,14 +319,29 @@ public:
     }
 
     enum class Alone { Yes, InUse, Changed };
-    // Lets the lock go and takes the file to itself: write-ahead logging left
-    // (which SQLite refuses while another connection has the file open) and
-    // the whole file locked. Changed when another connection committed in
-    // the instant between. Never waits.
+    // Lets the lock go and takes the file to itself: the whole file locked
+    // while it is still in write-ahead logging (refused while another
+    // connection has it open), then the logging left. Changed when another
+    // connection committed in the instant between: that is told only while
+    // the file is in write-ahead logging, by the log's index (once it is left,
+    // a commit made in the log leaves no mark in the file that the connection
+    // would see, and it reads its own pages from before the commit). The lock
+    // of the exclusive locking mode is kept from the look to the rename.
+    // Never waits.
     Alone TakeAlone() {
         Exec("ROLLBACK");
         if (between) {
             between();
+        }
+        if (!Exec("PRAGMA locking_mode=EXCLUSIVE") || !Exec("BEGIN EXCLUSIVE")) {
+            return Alone::InUse;
+        }
+        const bool changed = DataVersion() != version_;
+        if (!Exec("COMMIT")) {
+            return Alone::InUse;
+        }
+        if (changed) {
+            return Alone::Changed;
         }
         sqlite3_stmt* st = nullptr;
         bool left = false;
@@ -339,10 +354,10 @@ public:
             return Alone::InUse;
         }
         switched_ = true;
-        if (!Exec("PRAGMA locking_mode=EXCLUSIVE") || !Exec("BEGIN EXCLUSIVE")) {
+        if (!Exec("BEGIN EXCLUSIVE")) {
             return Alone::InUse;
         }
-        return DataVersion() == version_ ? Alone::Yes : Alone::Changed;
+        return Alone::Yes;
     }
     // Whether the path still names the file whose lock is held.
     bool StillTheFile(const QString& file) const {

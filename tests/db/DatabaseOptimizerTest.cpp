@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -129,12 +130,13 @@ QString RowsOf(const QString& file) {
 }
 
 // Another connection (of this process, on a thread of its own, as another
-// program's would be) that adds a website and commits, waiting for the write
-// lock as long as it is held; `waiting` is set once it waits.
+// program's would be) that adds a website (or runs the statement given) and
+// commits, waiting for the write lock as long as it is held; `waiting` is set
+// once it waits.
 class OtherWriter {
 public:
-    OtherWriter(const QString& file, const QString& url) {
-        thread_ = std::thread([this, file, url] {
+    OtherWriter(const QString& file, const QString& url, const QByteArray& statement = QByteArray()) {
+        thread_ = std::thread([this, file, url, statement] {
             sqlite3* db = nullptr;
             sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_busy_handler(
@@ -145,7 +147,8 @@ public:
                     return count < qvtest::kHangMs / 2 ? 1 : 0;
                 },
                 this);
-            const QByteArray sql = "INSERT INTO urls (url) VALUES ('" + url.toUtf8() + "')";
+            const QByteArray sql =
+                statement.isEmpty() ? "INSERT INTO urls (url) VALUES ('" + url.toUtf8() + "')" : statement;
             rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
             sqlite3_close_v2(db);
             done.store(true);
@@ -173,16 +176,25 @@ private:
 // file, and the optimisation either compacted the file with it or says
 // plainly why it did not; the removal is whole either way.
 TEST(DatabaseOptimizer, AWriteOfAnotherConnectionDuringTheCompactionIsKept) {
-    enum class When { CopyBegins, CopyMidway, ProgramDuringCopy, BeforeTheRename };
+    enum class When { CopyBegins, CopyMidway, ProgramDuringCopy, EndsInTheInstant, BeforeTheRename };
     struct Case {
         const char* name;
         When when;
         const char* says; // what the user reads when the file was not compacted
     };
+    // A writer waiting for the lock takes it as the compaction lets it go, and
+    // the compaction then finds it open, or, once it has committed and
+    // closed, its write.
+    const char* const openOrWritten = "has the database open|Another program wrote to the database";
     const Case cases[] = {
-        {"as the copy begins", When::CopyBegins, "has the database open"},
-        {"midway through the copy", When::CopyMidway, "has the database open"},
+        {"as the copy begins", When::CopyBegins, openOrWritten},
+        {"midway through the copy", When::CopyMidway, openOrWritten},
         {"the sqlite3 tool during the copy", When::ProgramDuringCopy, nullptr},
+        // Waiting from midway through the copy, it takes the lock as the
+        // compaction lets it go, commits and closes before the compaction
+        // looks again (as on a busy machine).
+        {"waiting, it commits and closes in the instant", When::EndsInTheInstant,
+         "Another program wrote to the database"},
         {"just before the rename", When::BeforeTheRename, "Another program wrote to the database"},
     };
     const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
@@ -201,7 +213,8 @@ TEST(DatabaseOptimizer, AWriteOfAnotherConnectionDuringTheCompactionIsKept) {
         control.compacting = [&](const std::atomic<bool>&) {
             // Midway: the copy's statement has taken ten of its turns (of some
             // twenty on this file).
-            if (writer || toolRc != -1 || (c.when == When::CopyMidway && ++turns < 10)) {
+            const bool midway = c.when == When::CopyMidway || c.when == When::EndsInTheInstant;
+            if (writer || toolRc != -1 || (midway && ++turns < 10)) {
                 return;
             }
             if (c.when == When::ProgramDuringCopy) {
@@ -214,6 +227,10 @@ TEST(DatabaseOptimizer, AWriteOfAnotherConnectionDuringTheCompactionIsKept) {
             }
         };
         control.beforeTakingAlone = [&] {
+            if (c.when == When::EndsInTheInstant) {
+                ASSERT_TRUE(writer);
+                writer->Join();
+            }
             if (c.when == When::BeforeTheRename) {
                 OtherWriter now(file, url);
                 now.Join();
@@ -236,7 +253,9 @@ TEST(DatabaseOptimizer, AWriteOfAnotherConnectionDuringTheCompactionIsKept) {
             EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
         } else {
             ASSERT_NE(c.says, nullptr) << out.error.toStdString();
-            EXPECT_TRUE(out.error.contains(QString::fromLatin1(c.says))) << out.error.toStdString();
+            const QStringList says = QString::fromLatin1(c.says).split(QLatin1Char('|'));
+            EXPECT_TRUE(std::any_of(says.begin(), says.end(), [&](const QString& s) { return out.error.contains(s); }))
+                << out.error.toStdString();
             EXPECT_TRUE(out.error.startsWith(QStringLiteral("The old results were removed")))
                 << out.error.toStdString();
         }
@@ -246,6 +265,33 @@ TEST(DatabaseOptimizer, AWriteOfAnotherConnectionDuringTheCompactionIsKept) {
         EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList());
     }
+}
+
+// Another program's write in the instant the compaction lets its lock go that
+// changes one row in place (no page of the file's header): the compaction
+// sees it as it takes the file alone, keeps it, and says so.
+TEST(DatabaseOptimizer, AWriteInPlaceInTheInstantBeforeTheRenameIsKept) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    CopyOfResultsFile(file);
+    const QString kept = qvtest::SqliteQuery(file, QStringLiteral("SELECT max(id) FROM checks WHERE rank<=50"));
+    DatabaseOptimizer::Control control;
+    control.beforeTakingAlone = [&] {
+        OtherWriter now(file, QString(),
+                        "UPDATE checks SET rank=rank WHERE id=" + kept.toUtf8() +
+                            "; UPDATE checks SET title='changed meanwhile' WHERE id=" + kept.toUtf8());
+        now.Join();
+        EXPECT_EQ(now.rc, SQLITE_OK);
+    };
+    DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1, nullptr, control);
+    EXPECT_TRUE(out.removed);
+    EXPECT_FALSE(out.compacted);
+    EXPECT_TRUE(out.error.contains(QStringLiteral("Another program wrote to the database"))) << out.error.toStdString();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT title FROM checks WHERE id=%1").arg(kept)),
+              QStringLiteral("changed meanwhile"))
+        << "the write is in the file";
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList());
 }
 
 // The database file is a link to a file in another folder (a user who keeps
