@@ -7,7 +7,8 @@
 // FiltersChanged here, so that a window offering filters follows as well.
 //
 // RankDB raises these on the thread that made the change, after the change has
-// committed; a failed change raises nothing. A window connects with itself as
+// committed (ResultsRemoved: the Optimize Database window, once its work is in
+// place); a failed change raises nothing. A window connects with itself as
 // the receiver's context, so no connection outlives it. An id is reused once
 // the newest website is deleted: a holder that writes later still checks, in
 // its write's transaction, that the id names what it took
@@ -32,6 +33,10 @@ Q_SIGNALS:
     void KeywordDeleted(qint64 keywordId, qint64 urlId);
     // The website's check of the moment (its "dateChecked" text) is gone.
     void CheckDeleted(qint64 urlId, const QString& date);
+    // Some of the website's results were removed (urlId < 0: of every
+    // website), and with them any moment none of whose results was left
+    // (Optimize Database).
+    void ResultsRemoved(qint64 urlId);
     // The saved result filters (preference "Filters") were stored anew: one
     // was added, edited or deleted.
     void FiltersChanged();

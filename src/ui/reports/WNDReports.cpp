@@ -453,6 +453,12 @@ QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& change
                             FollowChecksSoon();
                         }
                     }),
+            connect(&changes, &WebsiteChanges::ResultsRemoved, this,
+                    [this](qint64 urlId) {
+                        if (urlId < 0 || urlId == URLId) {
+                            FollowChecksSoon();
+                        }
+                    }),
             connect(&changes, &WebsiteChanges::FiltersChanged, this, [this] { TBFilterList1->Fill(); })};
 }
 
@@ -586,7 +592,27 @@ void WNDReports::FollowChecks() {
     for (int row = 0; row < LSTFilters->ListCount() && row < kept.size(); ++row) {
         SetSectionDate(row, kept[row]);
     }
+    // The graph's engines are those with results of the website: a removed
+    // check may have taken an engine's last ones. A graph on such an engine
+    // shows the first one left, as the popup does.
+    ListSearchEnginesInGraphPopup();
+    bool enginesMoved = false;
+    if (popSearchEngines->ListCount() > 0) {
+        const qint64 first = popSearchEngines->RowTag(0).toLongLong();
+        for (int row = 0; row < LSTFilters->ListCount(); ++row) {
+            const FilterDetailsPtr section = RowSection(row);
+            if (section && section->ShowAsGraph && section->GraphWebsiteIds.isEmpty() &&
+                popSearchEngines->GetRowByRowTag(QVariant(qint64(section->GraphSearchEngineId))) < 0) {
+                section->GraphSearchEngineId = first;
+                enginesMoved = true;
+            }
+        }
+    }
+    ShowSectionOptions();
     LSTFilters->Refresh();
+    if (enginesMoved && moved.isEmpty()) {
+        StartPreview();
+    }
     if (!moved.isEmpty()) {
         StartPreview();
         MGlobals::ShowNotice(kSectionsOnRemovedCheck().arg(DateText(0), moved.join(QStringLiteral(", "))), this);

@@ -112,9 +112,15 @@ private:
                             ShowHistory();
                         }
                     }),
-            connect(&changes, &WebsiteChanges::CheckDeleted, this, [this](qint64 urlId, const QString& date) {
-                if (urlId == shownId_) {
-                    FollowRemovedCheck(date);
+            connect(&changes, &WebsiteChanges::CheckDeleted, this,
+                    [this](qint64 urlId, const QString& date) {
+                        if (urlId == shownId_) {
+                            FollowRemovedCheck(date);
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::ResultsRemoved, this, [this](qint64 urlId) {
+                if (urlId < 0 || urlId == shownId_) {
+                    ShowHistory();
                 }
             })};
     }};

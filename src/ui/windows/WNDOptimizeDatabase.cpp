@@ -341,6 +341,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // worker's connection can write.
     db->CommitDB();
     file_ = db->GetNewDBRef();
+    website_ = website;
     stopAsked_ = false;
     SetBusy(true, DatabaseCheckStrings::kChecking());
     // The window answers the worker's end (Finished); until then it stays
@@ -395,6 +396,9 @@ void WNDOptimizeDatabase::Finished() {
     // A copy made whole before the stop was asked is put in place all the same.
     if (RankDB* db = DBGlobals::MyDB()) {
         DatabaseOptimizer::PutInPlace(*db, outcome_);
+        if (outcome_.removed) {
+            Q_EMIT db->Changes().ResultsRemoved(website_);
+        }
     } else {
         outcome_.copy.Remove();
         outcome_.hold.reset();

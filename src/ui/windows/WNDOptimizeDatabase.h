@@ -101,6 +101,8 @@ private:
     std::unique_ptr<DatabaseWorker> worker_;
     DatabaseOptimizer::Outcome outcome_; // written by the worker, read once it has ended
     QString file_;
+    // The website whose results are removed (< 0: every website's).
+    qint64 website_ = -1;
     // While the worker runs: the session manager's quit taken as the end.
     QPointer<QObject> sessionQuit_;
 };

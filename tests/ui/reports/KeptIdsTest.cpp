@@ -16,9 +16,15 @@
 #include "ui/main/WNDMain.h"
 #include "ui/reports/WNDAskReportName.h"
 #include "ui/windows/DRWHistory.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/TBFilterList.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -319,6 +325,96 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
     EXPECT_EQ(WNDReports::Peek(), nullptr) << "the window stayed open without a check";
     history->CloseWindowNow();
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+}
+
+// A check removed in History took the last results of an engine: the graph's
+// engine popup no longer offers it, and a graph section on it shows the first
+// engine left, as the popup does.
+TEST_F(KeptIds, AnEngineWhoseLastResultsWentLeavesTheGraphsEnginePopup) {
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (id,name,url,country,parsecode) VALUES "
+                                                "(9003,'Gamma Search','http://g.test','US','')")));
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
+                                                "dateChecked) VALUES (?,1,?,9003,2,'t','http://www.alpha.test/',"
+                                                "'2026-12-20 08:00:00')"),
+                                 {kw["alpha"], alpha}));
+    db()->CommitDB();
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    auto offered = [w] {
+        QStringList names;
+        for (int row = 0; row < w->popSearchEngines->ListCount(); ++row) {
+            names << w->popSearchEngines->List(row);
+        }
+        return names;
+    };
+    ASSERT_EQ(offered(), QStringList({"Alpha Search", "Beta Search", "Gamma Search"}));
+    // The first section as a graph of Gamma Search, chosen in the popup.
+    w->LSTFilters->SetListIndex(0);
+    w->TBGraph_Action();
+    Pick(w->popSearchEngines, 2);
+    ASSERT_EQ(w->RowSection(0)->GraphSearchEngineId, 9003);
+
+    ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
+    qvtest::Pump(5);
+    DRWHistory* history = DRWHistory::Get();
+    for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
+        if (history->LSTHistory->CellTag(row, 0).toString() == QLatin1String("2026-12-20 08:00:00")) {
+            history->LSTHistory->SetListIndex(row);
+            history->FWPRemove_Action();
+        }
+    }
+    qvtest::Pump(5);
+    history->CloseWindowNow();
+    ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE seId=9003")), "0");
+    EXPECT_EQ(offered(), QStringList({"Alpha Search", "Beta Search"}));
+    EXPECT_EQ(w->RowSection(0)->GraphSearchEngineId, 9001);
+    ASSERT_EQ(w->LSTFilters->ListIndex(), 0);
+    EXPECT_EQ(w->popSearchEngines->List(w->popSearchEngines->ListIndex()), QStringLiteral("Alpha Search"));
+}
+
+// Optimize Database removes the results past the kept rank, and with them a
+// moment none of whose results was within it: the report window's Date
+// Checked list and the History panel no longer offer it.
+TEST_F(KeptIds, AMomentOptimizeDatabaseTookLeavesTheDateCheckedList) {
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
+                                                "dateChecked) VALUES (?,0,?,9001,80,'t','http://other.test/',"
+                                                "'2026-12-20 08:00:00')"),
+                                 {kw["alpha"], alpha}));
+    db()->CommitDB();
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Dates.size(), 3);
+    const QStringList before = w->LSTFilters->ColumnOptions(1)->Options;
+    ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
+    qvtest::Pump(5);
+    DRWHistory* history = DRWHistory::Get();
+    auto moments = [history] {
+        QStringList tags;
+        for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
+            tags << history->LSTHistory->CellTag(row, 0).toString();
+        }
+        return tags;
+    };
+    ASSERT_TRUE(moments().contains(QStringLiteral("2026-12-20 08:00:00")));
+    bool ran = false;
+    QTimer::singleShot(0, WNDMain::Peek(), [&] {
+        ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }));
+        WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
+        ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }));
+        d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("http://www.alpha.test")));
+        d->EditField1->setText(QStringLiteral("50"));
+        d->PushButton1->click(); // returns once the work is done
+        ran = true;
+    });
+    ASSERT_TRUE(WNDMain::Peek()->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase")));
+    ASSERT_TRUE(ran);
+    qvtest::Pump(5);
+    ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE dateChecked='2026-12-20 08:00:00'")), "0");
+    EXPECT_EQ(moments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
+    history->CloseWindowNow();
+    ASSERT_EQ(WNDReports::Peek(), w);
+    EXPECT_EQ(w->Dates.size(), 2);
+    EXPECT_EQ(w->LSTFilters->ColumnOptions(1)->Options, before.mid(1));
 }
 
 // The only keyword checked at the newest moment is deleted in the main
