@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -598,6 +599,14 @@ void cDB::Waiting() {
     }
 }
 
+namespace {
+std::atomic<int> mainLockWaitMs{cDB::kMainLockWaitMs};
+} // namespace
+
+void cDB::SetMainLockWaitMs(int ms) {
+    mainLockWaitMs.store(ms > 0 ? ms : kMainLockWaitMs);
+}
+
 SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs) {
     using Turn = SQLiteDatabase::LockTurn;
     if (!Thread::InMainContext()) {
@@ -614,7 +623,7 @@ SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs) {
         QCoreApplication::closingDown()) {
         return Turn::BusyTimeout;
     }
-    if (waitedMs >= kMainLockWaitMs) {
+    if (waitedMs >= mainLockWaitMs.load()) {
         return Turn::GiveUp;
     }
     // Input waits until the write is done (nothing typed is lost, and no

@@ -186,6 +186,8 @@ public:
     // How long a main-context write waits for another connection's write
     // lock (with the windows answering) before it is refused as busy.
     static constexpr int kMainLockWaitMs = 60000;
+    // That wait for every database from now on (tests; 0: kMainLockWaitMs).
+    static void SetMainLockWaitMs(int ms);
 
     // Long works on a database file, under way now: a rank check, and each
     // DatabaseWorker (an import, a long deletion, the optimisation). A work

@@ -12,6 +12,7 @@
 #include "runtime/Thread.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -182,6 +183,40 @@ TEST(OpenWork, AMainContextWriteMeetingAnotherConnectionsLockWaitsWithTheLoopTur
     EXPECT_TRUE(stored);
     EXPECT_GE(turns, 20);
     EXPECT_FALSE(openMeanwhile);
+    EXPECT_EQ(Rows(*db), QStringLiteral("main|other"));
+}
+
+// A main-context write whose lock another connection never lets go waits
+// with the loop turning until the wait's end (a setting here, a minute in the
+// program), then is refused in words and keeps nothing; once the other
+// connection has ended, the next write is stored.
+TEST(OpenWork, AMainContextWriteThatNeverGetsTheLockIsRefusedInWordsAndKeepsNothing) {
+    std::unique_ptr<RankDB> db = WithTable();
+    SQLiteDatabase other(db->DataBaseFile);
+    ASSERT_TRUE(other.Connect());
+    ASSERT_TRUE(other.Begin());
+    ASSERT_TRUE(other.Execute(QStringLiteral("INSERT INTO t VALUES('other')")));
+    cDB::SetMainLockWaitMs(300);
+    const auto restore = qScopeGuard([] { cDB::SetMainLockWaitMs(0); });
+    Dialogs::ClearMessageLog();
+    int turns = 0;
+    bool writing = false;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, &beat, [&] { turns += writing ? 1 : 0; });
+    beat.start(5);
+    writing = true;
+    const bool stored = db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")) && db->CommitDB();
+    writing = false;
+    EXPECT_FALSE(stored);
+    EXPECT_GT(turns, 0) << "the loop turned while the write waited";
+    ASSERT_EQ(dbtest::Messages(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(
+        QStringLiteral("was writing the database and did not finish in time")))
+        << Dialogs::MessageLog().first().explanation.toStdString();
+    EXPECT_FALSE(db->LinksDb->InTransaction());
+    ASSERT_TRUE(other.Commit());
+    EXPECT_EQ(Rows(*db), QStringLiteral("other")) << "nothing of the refused write";
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")) && db->CommitDB());
     EXPECT_EQ(Rows(*db), QStringLiteral("main|other"));
 }
 
