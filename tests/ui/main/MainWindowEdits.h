@@ -1,14 +1,23 @@
 #pragma once
-// A website deleted or added in the main window as the user does it, for the
-// tests of the windows beside it. The fixture answers the delete's question
-// with OK.
+// A website deleted or added in the main window as the user does it, a check
+// removed in its History panel, old results removed with Optimize Database,
+// for the tests of the windows beside it. The fixture answers the delete's
+// question with OK.
 
 #include "TestSupport.h"
 
 #include "ui/main/WNDMain.h"
+#include "ui/windows/DRWHistory.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/controls/FWListbox.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace qvtest {
 
@@ -80,6 +89,53 @@ inline qint64 AddInMainWindow(const QString& url) {
     Pump(5);
     const int row = w->LSTWebSites->LastIndex();
     return row >= 0 && w->LSTWebSites->Cell(row, 0) == url ? w->LSTWebSites->GetIDForRow(row) : -1;
+}
+
+// The check moments the History panel lists, newest first.
+inline QStringList HistoryMoments() {
+    DRWHistory* history = DRWHistory::Get();
+    QStringList tags;
+    for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
+        tags << history->LSTHistory->CellTag(row, 0).toString();
+    }
+    return tags;
+}
+
+// Removes the check of the moment in the History panel (Remove, confirmed);
+// whether the panel listed it.
+inline bool RemoveInHistory(const QString& moment) {
+    DRWHistory* history = DRWHistory::Get();
+    for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
+        if (history->LSTHistory->CellTag(row, 0).toString() == moment) {
+            history->LSTHistory->SetListIndex(row);
+            history->FWPRemove_Action();
+            Pump(5);
+            return true;
+        }
+    }
+    return false;
+}
+
+// File > Optimize Database with the website chosen in its menu and the count
+// of results to keep typed, then OK; whether the window ran its work and
+// closed (the menu command returns once it has).
+inline bool OptimizeInWindow(const QString& website, const QString& keep) {
+    bool ran = false;
+    QTimer::singleShot(0, WNDMain::Get(), [&] {
+        if (!WaitUntil([] { return WNDOptimizeDatabase::Exists(); })) {
+            return;
+        }
+        WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
+        if (!WaitUntil([d] { return d->isVisible(); })) {
+            return;
+        }
+        d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(website));
+        d->EditField1->setText(keep);
+        d->PushButton1->click(); // returns once the work is done
+        ran = true;
+    });
+    const bool handled = WNDMain::Get()->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase"));
+    return handled && ran && !WNDOptimizeDatabase::Exists();
 }
 
 } // namespace qvtest

@@ -16,15 +16,9 @@
 #include "ui/main/WNDMain.h"
 #include "ui/reports/WNDAskReportName.h"
 #include "ui/windows/DRWHistory.h"
-#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/TBFilterList.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -291,19 +285,8 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
     ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
     qvtest::Pump(5);
     DRWHistory* history = DRWHistory::Get();
-    auto remove = [history](const QString& moment) {
-        for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
-            if (history->LSTHistory->CellTag(row, 0).toString() == moment) {
-                history->LSTHistory->SetListIndex(row);
-                history->FWPRemove_Action();
-                qvtest::Pump(5);
-                return true;
-            }
-        }
-        return false;
-    };
     messages.clear();
-    ASSERT_TRUE(remove(QStringLiteral("2026-12-01 09:30:00")));
+    ASSERT_TRUE(qvtest::RemoveInHistory(QStringLiteral("2026-12-01 09:30:00")));
     ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE dateChecked='2026-12-01 09:30:00'")), "0");
     EXPECT_EQ(w->LSTFilters->ColumnOptions(1)->Options, QStringList{older});
     for (int row = 0; row < 2; ++row) {
@@ -318,7 +301,7 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
     EXPECT_EQ(w->LSTFilters->Cell(w->LSTFilters->LastIndex(), 1), older);
 
     w->SetSaved(); // the close asks nothing
-    ASSERT_TRUE(remove(QStringLiteral("2026-11-02 10:00:00")));
+    ASSERT_TRUE(qvtest::RemoveInHistory(QStringLiteral("2026-11-02 10:00:00")));
     qvtest::Pump(5);
     EXPECT_TRUE(Told().contains(QStringLiteral("The last check of http://www.alpha.test was removed.")))
         << qPrintable(Told());
@@ -356,15 +339,8 @@ TEST_F(KeptIds, AnEngineWhoseLastResultsWentLeavesTheGraphsEnginePopup) {
 
     ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
     qvtest::Pump(5);
-    DRWHistory* history = DRWHistory::Get();
-    for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
-        if (history->LSTHistory->CellTag(row, 0).toString() == QLatin1String("2026-12-20 08:00:00")) {
-            history->LSTHistory->SetListIndex(row);
-            history->FWPRemove_Action();
-        }
-    }
-    qvtest::Pump(5);
-    history->CloseWindowNow();
+    ASSERT_TRUE(qvtest::RemoveInHistory(QStringLiteral("2026-12-20 08:00:00")));
+    DRWHistory::Get()->CloseWindowNow();
     ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE seId=9003")), "0");
     EXPECT_EQ(offered(), QStringList({"Alpha Search", "Beta Search"}));
     EXPECT_EQ(w->RowSection(0)->GraphSearchEngineId, 9001);
@@ -387,31 +363,12 @@ TEST_F(KeptIds, AMomentOptimizeDatabaseTookLeavesTheDateCheckedList) {
     const QStringList before = w->LSTFilters->ColumnOptions(1)->Options;
     ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
     qvtest::Pump(5);
-    DRWHistory* history = DRWHistory::Get();
-    auto moments = [history] {
-        QStringList tags;
-        for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
-            tags << history->LSTHistory->CellTag(row, 0).toString();
-        }
-        return tags;
-    };
-    ASSERT_TRUE(moments().contains(QStringLiteral("2026-12-20 08:00:00")));
-    bool ran = false;
-    QTimer::singleShot(0, WNDMain::Peek(), [&] {
-        ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }));
-        WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
-        ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }));
-        d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("http://www.alpha.test")));
-        d->EditField1->setText(QStringLiteral("50"));
-        d->PushButton1->click(); // returns once the work is done
-        ran = true;
-    });
-    ASSERT_TRUE(WNDMain::Peek()->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase")));
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(qvtest::HistoryMoments().contains(QStringLiteral("2026-12-20 08:00:00")));
+    ASSERT_TRUE(qvtest::OptimizeInWindow(QStringLiteral("http://www.alpha.test"), QStringLiteral("50")));
     qvtest::Pump(5);
     ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE dateChecked='2026-12-20 08:00:00'")), "0");
-    EXPECT_EQ(moments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
-    history->CloseWindowNow();
+    EXPECT_EQ(qvtest::HistoryMoments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
+    DRWHistory::Get()->CloseWindowNow();
     ASSERT_EQ(WNDReports::Peek(), w);
     EXPECT_EQ(w->Dates.size(), 2);
     EXPECT_EQ(w->LSTFilters->ColumnOptions(1)->Options, before.mid(1));
@@ -434,17 +391,10 @@ TEST_F(KeptIds, AMomentGoneWithItsOnlyKeywordLeavesTheDateCheckedList) {
     ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
     qvtest::Pump(5);
     DRWHistory* history = DRWHistory::Get();
-    auto moments = [history] {
-        QStringList tags;
-        for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
-            tags << history->LSTHistory->CellTag(row, 0).toString();
-        }
-        return tags;
-    };
-    ASSERT_TRUE(moments().contains(QStringLiteral("2026-12-15 08:00:00")));
+    ASSERT_TRUE(qvtest::HistoryMoments().contains(QStringLiteral("2026-12-15 08:00:00")));
     messages.clear();
     ASSERT_TRUE(qvtest::DeleteKeywordInMainWindow(alpha, pink));
-    EXPECT_EQ(moments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
+    EXPECT_EQ(qvtest::HistoryMoments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
     history->CloseWindowNow();
     EXPECT_EQ(w->Dates.size(), 2);
     EXPECT_FALSE(w->LSTFilters->ColumnOptions(1)->Options.contains(newest));

@@ -130,21 +130,7 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
          QStringLiteral("Removing the search and its results: ")},
         {"the website optimised to its top 50",
          [&] {},
-         [&] {
-             bool ran = false;
-             QTimer::singleShot(0, w, [&] {
-                 ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }));
-                 WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
-                 ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }));
-                 d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("http://www.alpha.test")));
-                 d->EditField1->setText(QStringLiteral("50"));
-                 d->PushButton1->click(); // returns once the work is done
-                 ran = true;
-             });
-             ASSERT_TRUE(w->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase")));
-             EXPECT_TRUE(ran);
-             EXPECT_FALSE(WNDOptimizeDatabase::Exists());
-         },
+         [&] { EXPECT_TRUE(qvtest::OptimizeInWindow(QStringLiteral("http://www.alpha.test"), QStringLiteral("50"))); },
          {site + QStringLiteral(" AND found=0 AND rank>50")},
          QStringLiteral("Removing old results")},
         {"the website deleted",
