@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <algorithm>
@@ -90,15 +89,9 @@ void DatabaseWorker::Release() {
     if (started_) {
         started_ = false;
         // The work cuts the log itself at its end; what it could not cut (a
-        // reader held it) is left to the checkpoint thread. A cut changes the
-        // file's version as every other connection reads it (PRAGMA
-        // data_version), so that counts kept by it would be read again: none
-        // is asked for a log that is empty already.
-        if (db_.LinksDb && db_.LinksDb->Handle()) {
-            const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db_.LinksDb->Handle(), "main"));
-            if (wal && QFileInfo(QFile::decodeName(wal)).size() > 0) {
-                SQLiteCheckpoints::RequestTruncate(*db_.LinksDb);
-            }
+        // reader held it) is left to the checkpoint thread.
+        if (db_.LinksDb) {
+            SQLiteCheckpoints::RequestTruncate(*db_.LinksDb);
         }
     }
 }

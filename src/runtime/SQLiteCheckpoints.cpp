@@ -20,6 +20,13 @@ namespace SQLiteCheckpoints {
 
 namespace {
 
+// Whether the connection's log file is empty (or missing): a cut of it would
+// write nothing back and give no space back.
+bool LogFileEmpty(sqlite3* db) {
+    const char* wal = db ? sqlite3_filename_wal(sqlite3_db_filename(db, "main")) : nullptr;
+    return wal && QFileInfo(QFile::decodeName(wal)).size() == 0;
+}
+
 // A frame of the log: a page and its header.
 constexpr int kFrameHeader = 24;
 // Of the disk's free space, the share the log may take before the writer
@@ -214,7 +221,7 @@ private:
                 // A cut moves the file's version as every other connection
                 // reads it (PRAGMA data_version), which drops what they keep
                 // by it: a log that is empty already is left as it is.
-                if (log == 0 && WalFileEmpty(db)) {
+                if (log == 0 && LogFileEmpty(db)) {
                     truncated = true;
                 } else {
                     rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
@@ -236,11 +243,6 @@ private:
         }
         lock.unlock();
         sqlite3_close_v2(db);
-    }
-
-    static bool WalFileEmpty(sqlite3* db) {
-        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
-        return wal && QFileInfo(QFile::decodeName(wal)).size() == 0;
     }
 
     // Reads the file, which opens the log (a pass reads again while it finds
@@ -400,6 +402,11 @@ bool RoomToCommit(const SQLiteDatabase& db) {
 }
 
 void RequestTruncate(const SQLiteDatabase& db) {
+    // A cut moves the file's version as every other connection reads it: none
+    // is asked of a log that is empty already.
+    if (LogFileEmpty(db.Handle())) {
+        return;
+    }
     if (const std::shared_ptr<Checkpointer> c = WorkerOf(db)) {
         c->Wake(true);
     }

@@ -68,7 +68,10 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs = 500);
 // Asks the thread for a TRUNCATE checkpoint (the log file back to nothing), as
 // at the end of a long write: made at the first pass that finds all of the
 // log written back and no other connection reading or writing it. A pass that
-// finds it held tries again at the next, until the cut is done.
+// finds it held tries again at the next, until the cut is done. A cut moves
+// the file's version as every other connection reads it (PRAGMA
+// data_version), dropping what they keep by it: none is asked of a log that
+// is empty already, and a pass that finds it empty makes none.
 void RequestTruncate(const SQLiteDatabase& db);
 // False when the disk that holds the file has too little room left for the
 // transaction about to be committed and for writing the log back (true

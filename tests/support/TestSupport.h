@@ -4,6 +4,8 @@
 // test a fresh temporary HOME (XDG folders inside it), a fixed dialog responder
 // and the real clock.
 
+#include "runtime/ProcessorTime.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -54,9 +56,7 @@ QString Fixture(const QString& relative);
 // The calling thread's processor time in ms: what a bound on a piece of work
 // measures, since a busy machine stretches wall-clock time by any amount.
 inline qint64 ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return ProcessorTime::ThreadMs();
 }
 
 // Runs fn() and answers whether it returned without the event loop having

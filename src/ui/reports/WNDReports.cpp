@@ -610,11 +610,10 @@ void WNDReports::FollowChecks() {
     }
     ShowSectionOptions();
     LSTFilters->Refresh();
-    if (enginesMoved && moved.isEmpty()) {
+    if (enginesMoved || !moved.isEmpty()) {
         StartPreview();
     }
     if (!moved.isEmpty()) {
-        StartPreview();
         MGlobals::ShowNotice(kSectionsOnRemovedCheck().arg(DateText(0), moved.join(QStringLiteral(", "))), this);
     }
 }
