@@ -102,6 +102,9 @@ function(qv_test area)
     set(target test_${area})
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+    # Every case prints Qt's texts and bytes readably when a comparison fails,
+    # and the same way in every file of the binary.
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
     # The cases themselves are compiled without optimisation; the code they
     # test keeps its own. They only drive it, and a batch of cases compiles in
     # half the time at -O0 that it takes at -O1 (a third of that at -O2).

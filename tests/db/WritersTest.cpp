@@ -43,11 +43,6 @@
 #include <thread>
 #include <vector>
 
-// Texts in failures, readable.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 constexpr int kBulkRows = 1000000;

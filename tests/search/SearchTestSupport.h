@@ -19,11 +19,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace searchtest {
 
 // An empty preferences store: each test is a run of the program of its own,

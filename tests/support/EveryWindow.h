@@ -34,9 +34,11 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -135,39 +137,87 @@ inline std::vector<SheetOpener> EverySheet(qint64 site) {
     };
 }
 
-// The window classes the program declares under src/ (those built on the
-// window base, the bases of other windows aside), read from its headers.
-inline QStringList WindowClasses(const QString& sourceDir) {
-    // class X : public Y, read from every header of the program.
-    QHash<QString, QString> parentOf;
-    const QRegularExpression declared(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
-    QDirIterator it(sourceDir, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile header(it.next());
-        if (!header.open(QIODevice::ReadOnly)) {
+// The bases a class declaration's base list names ("public QObject, protected
+// ns::Window, private Mixin<int>"): each one's own name, without its access,
+// virtual, namespace or template arguments.
+inline QStringList BaseNames(const QString& baseList) {
+    QStringList names;
+    QString part;
+    int depth = 0;
+    const auto close = [&] {
+        QString base = part.trimmed();
+        part.clear();
+        static const QRegularExpression words(QStringLiteral(R"(^(?:(?:public|protected|private|virtual)\s+)*)"));
+        base.remove(words);
+        base = base.left(base.indexOf(QLatin1Char('<')) < 0 ? base.size() : base.indexOf(QLatin1Char('<')));
+        base = base.mid(base.lastIndexOf(QLatin1String("::")) < 0 ? 0 : base.lastIndexOf(QLatin1String("::")) + 2);
+        if (!base.trimmed().isEmpty()) {
+            names << base.trimmed();
+        }
+    };
+    for (const QChar c : baseList) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char('>') || c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            close();
             continue;
         }
-        const QString text = QString::fromUtf8(header.readAll());
+        part += c;
+    }
+    close();
+    return names;
+}
+
+// The window classes declared under a folder (those built on the window base,
+// the bases of other windows aside), read from every C++ file, headers and
+// sources alike, whatever the order of their bases.
+inline QStringList WindowClasses(const QString& sourceDir) {
+    QHash<QString, QStringList> basesOf;
+    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression declared(QStringLiteral(
+        R"(\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)*(?:\w+\s+)*?(\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{)"));
+    QDirIterator it(sourceDir,
+                    {QStringLiteral("*.h"), QStringLiteral("*.hpp"), QStringLiteral("*.hh"), QStringLiteral("*.hxx"),
+                     QStringLiteral("*.inl"), QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll()).remove(comments);
         for (auto m = declared.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch d = m.next();
-            parentOf.insert(d.captured(1), d.captured(2));
+            basesOf[d.captured(1)] << BaseNames(d.captured(2));
         }
     }
-    const auto isWindow = [&](QString cls) {
-        for (int depth = 0; depth < 20 && parentOf.contains(cls); ++depth) {
-            cls = parentOf.value(cls);
-            if (cls == QLatin1String("Window")) {
+    const auto isWindow = [&](const QString& cls) {
+        QStringList todo = basesOf.value(cls);
+        QSet<QString> seen;
+        while (!todo.isEmpty()) {
+            const QString base = todo.takeFirst();
+            if (base == QLatin1String("Window")) {
                 return true;
+            }
+            if (!seen.contains(base)) {
+                seen.insert(base);
+                todo << basesOf.value(base);
             }
         }
         return false;
     };
-    QStringList bases;
-    for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
-        bases << p.value();
+    QSet<QString> bases;
+    for (auto p = basesOf.cbegin(); p != basesOf.cend(); ++p) {
+        for (const QString& base : p.value()) {
+            bases.insert(base);
+        }
     }
     QStringList classes;
-    for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
+    for (auto p = basesOf.cbegin(); p != basesOf.cend(); ++p) {
         if (isWindow(p.key()) && !bases.contains(p.key())) {
             classes << p.key();
         }

@@ -13,11 +13,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 class TestListbox : public MegaListbox {
 public:
     using MegaListbox::DoTabKey;
