@@ -226,7 +226,8 @@ public:
     // Opens the Termquarry import window, or brings it forward.
     bool _FileImportFromTellmoorTermquarry_Action();
     // After an import from Termquarry: the websites' keyword counts and the
-    // selected website's keywords are read again.
+    // selected website's keywords are read again, the selection kept, once no
+    // change of the keywords is under way and no keyword is being typed.
     void TermquarryKeywordsImported();
     void EnableMenuItems() override;
     // The behaviour of the results pane (table, search, filters, exports).
@@ -312,4 +313,26 @@ private:
     };
     EditedKeyword editedKeyword_;
     void ForgetDeletedInAnalyses();
+    // A change of the keywords under way (its question open, its wait for
+    // the file): it finds its rows again by id once the event loop has
+    // turned, and a re-list asked for meanwhile (an import's end) waits for
+    // it, and for an open editor, to end.
+    class KeywordChange;
+    int keywordChanges_ = 0;
+    bool keywordsRelistDue_ = false;
+    void RelistKeywordsWhenFree();
+    // Lists the selected website's keywords again, the selected ones still
+    // selected.
+    void RelistKeywordsKeepingSelection();
+    // The selected website and its selected stored keywords, by id and text.
+    struct PickedKeywords {
+        qint64 urlId = -1;
+        QList<qint64> ids;
+        QStringList texts;
+        bool operator==(const PickedKeywords& o) const { return urlId == o.urlId && ids == o.ids; }
+    };
+    PickedKeywords PickedKeywordsNow() const;
+    // The row of the keyword being added (it has no id yet); -1 when the
+    // list no longer holds it.
+    int NewKeywordRow() const;
 };

@@ -133,7 +133,10 @@ TEST_F(History, RemovingACheckDeletesExactlyItsRows) {
     EXPECT_EQ(Count("2023-06-01 08:00:00"), "4");
     EXPECT_EQ(Tags(h).size(), 3);
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), "Are you sure you want to delete this search?");
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Are you sure you want to delete the search of %1 for http://www.alpha.test?")
+                  .arg(h->LSTHistory->Cell(1, 1)))
+        << "the question names the search and its website";
 
     answerOK = true;
     h->FWPRemove_Action();
@@ -481,7 +484,7 @@ protected:
             bool replaced = false;
             session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
                 messages << r.message;
-                if (!replaced && r.message.contains(QStringLiteral("delete this search"))) {
+                if (!replaced && r.message.contains(QStringLiteral("delete the search of"))) {
                     replaced = true;
                     replace();
                 }
