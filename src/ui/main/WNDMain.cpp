@@ -1608,7 +1608,9 @@ void WNDMain::DeleteKeyWord() {
     } else {
         RelistKeywordsKeepingSelection(); // what the file holds
     }
-    ForgetDeletedInAnalyses();
+    if (stored) {
+        ForgetDeletedInAnalyses();
+    }
     RedrawSelectedWebsiteBadge();
 }
 

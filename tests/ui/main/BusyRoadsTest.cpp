@@ -4,14 +4,17 @@
 // shows what the file holds (read by the sqlite3 tool), and another
 // connection can write right after.
 
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 
 #include "runtime/AppRegistry.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/accessibility/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -27,6 +30,7 @@ enum class Hold {
     LetGo,     // from before the road until its wait has begun
     PastLimit, // from before the road until after the wait's limit
     EndDuring, // until the end of the session comes during the wait
+    FullDisk,  // not at all, but no file may grow (a full disk to this process): the commit fails
 };
 
 const char* Name(Hold hold) {
@@ -39,6 +43,8 @@ const char* Name(Hold hold) {
         return "lock held past the limit";
     case Hold::EndDuring:
         return "an end during the wait";
+    case Hold::FullDisk:
+        return "a full disk";
     }
     return "";
 }
@@ -57,6 +63,12 @@ protected:
         // One check of alpha: "red shoes" found at the moment.
         Sql(CheckRow(alpha, red, 1, 3, "2023-06-01 08:00:00"));
         w = Open();
+        // The websites as a window beside the main window lists them.
+        beside = std::make_unique<cLSTWebSites>();
+        beside->HideIconAndKeywordNumber = true;
+        beside->SetColumnCount(1);
+        beside->LoadURLSFromDB();
+        beside->FollowChanges();
     }
     void TearDown() override {
         cDB::SetMainLockWaitMs(0);
@@ -64,6 +76,7 @@ protected:
             h->CloseWindowNow();
         }
         other.reset();
+        beside.reset();
         MainFixture::TearDown();
     }
 
@@ -120,6 +133,12 @@ protected:
         compare("websites", Joined(ReadRows(w->LSTWebSites)),
                 Joined(FileRows(QStringLiteral("SELECT url || ', ' || (SELECT count(*) FROM keywords k WHERE "
                                                "k.urlId=u.id) FROM urls u ORDER BY id"))));
+        QStringList besideRows;
+        for (int row = 0; row < beside->ListCount(); ++row) {
+            besideRows << beside->Cell(row, 0);
+        }
+        compare("the websites beside", Joined(besideRows),
+                Joined(FileRows(QStringLiteral("SELECT url FROM urls ORDER BY id"))));
         const qint64 site = w->LSTWebSites->GetIDForSelectedURL();
         if (site >= 0) {
             if (settled) {
@@ -156,6 +175,7 @@ protected:
     WNDMain* w = nullptr;
     qint64 red = -1, blue = -1;
     std::unique_ptr<SQLiteDatabase> other;
+    std::unique_ptr<cLSTWebSites> beside;
 };
 
 // A road: what the user does, and what the file holds of it before and
@@ -211,7 +231,15 @@ public:
         bool acting = false;
         bool letGoInTheWait = false;
         QTimer letGo;
-        if (hold != Hold::Free) {
+        std::unique_ptr<qvtest::FileSizeLimit> full;
+        if (hold == Hold::FullDisk) {
+            // What the disk holds stays, nothing more fits (no checkpoint
+            // thread leaves room meanwhile).
+            SQLiteCheckpoints::Enable(*db()->LinksDb, false);
+            Sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            full = std::make_unique<qvtest::FileSizeLimit>(rlim_t(QFileInfo(dbFile() + QStringLiteral("-wal")).size()));
+            ASSERT_TRUE(full->Holds());
+        } else if (hold != Hold::Free) {
             HoldTheLock();
             cDB::SetMainLockWaitMs(hold == Hold::PastLimit ? 300 : 0);
             if (hold == Hold::LetGo) {
@@ -234,8 +262,10 @@ public:
         }
         LetGo();
         cDB::SetMainLockWaitMs(0);
+        full.reset();
+        SQLiteCheckpoints::Enable(*db()->LinksDb, true);
 
-        const bool stored = hold != Hold::PastLimit;
+        const bool stored = hold != Hold::PastLimit && hold != Hold::FullDisk;
         EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QString::fromUtf8(road.query)),
                   QString::fromUtf8(stored ? road.after : road.before))
             << (stored ? "stored whole" : "refused whole");
@@ -244,8 +274,16 @@ public:
             EXPECT_TRUE(told.isEmpty()) << (told.isEmpty() ? "" : qPrintable(told.first().message));
         } else {
             ASSERT_EQ(told.size(), 1) << "one refusal";
-            EXPECT_TRUE(told.first().explanation.contains(kBusyWords)) << qPrintable(told.first().explanation);
-            EXPECT_EQ(shownAtTheRefusal, "") << "the stored values are back as the refusal is told";
+            if (hold == Hold::FullDisk) {
+                EXPECT_EQ(told.first().message, cDBStrings::kWriteFailed());
+                // The process's size limit: the file's own words for it.
+                EXPECT_TRUE(told.first().explanation.contains(
+                    QStringLiteral("would be larger than the system lets this program write")))
+                    << qPrintable(told.first().explanation);
+            } else {
+                EXPECT_TRUE(told.first().explanation.contains(kBusyWords)) << qPrintable(told.first().explanation);
+                EXPECT_EQ(shownAtTheRefusal, "") << "the stored values are back as the refusal is told";
+            }
         }
         EXPECT_EQ(ListsVersusFile(), "");
         EXPECT_FALSE(db()->LinksDb->InTransaction()) << "nothing left open";
@@ -324,8 +362,8 @@ TEST_P(EveryRoad, IsStoredWholeOrRefusedWholeToldAndShownAsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, EveryRoad,
                          ::testing::Combine(::testing::Range(0, int(std::size(kRoads))),
-                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit,
-                                                              Hold::EndDuring)),
+                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit, Hold::EndDuring,
+                                                              Hold::FullDisk)),
                          [](const ::testing::TestParamInfo<EveryRoad::ParamType>& param) {
                              std::string name = kRoads[std::get<0>(param.param)].name;
                              name += std::string("_") + Name(std::get<1>(param.param));
