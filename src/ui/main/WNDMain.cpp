@@ -1312,11 +1312,20 @@ void WNDMain::RelistKeywordsKeepingSelection() {
         }
     }
     ListKeywordsForSelectedURL();
-    for (int row = 0; !selected.isEmpty() && row < LSTKeyWORDS->ListCount(); ++row) {
-        if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
-            LSTKeyWORDS->SetSelected(row, true);
+    if (selected.isEmpty()) {
+        return;
+    }
+    // One change for the whole selection, not one for each row.
+    {
+        LSTKeyWORDS->DontFireChange = true;
+        const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
+        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+            if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
+                LSTKeyWORDS->SetSelected(row, true);
+            }
         }
     }
+    ShowResults();
 }
 
 WNDMain::PickedKeywords WNDMain::PickedKeywordsNow() const {
