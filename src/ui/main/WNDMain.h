@@ -2,7 +2,10 @@
 // The main window: the websites list, the keywords of the selected website,
 // the results pages (table and graph) with the details pane, the toolbar and
 // the window's menu commands. Every change of websites and keywords is written
-// to the rank database at once.
+// to the rank database at once, as one operation: refused (the file busy past
+// the wait's limit) or failed, nothing of it is written and the lists show
+// what the file holds. Its question names what it deletes; after a question
+// or a wait, rows are found by id.
 //
 // The graph page and the history panel's hooks are in WNDMainGraph.cpp, the
 // exports, the report window's opening, the companions' details and the
@@ -128,6 +131,9 @@ public:
     // ---- websites ----------------------------------------------------------------
     void AddNewWebsite();
     void EditWebSite(int row);
+    // Asks, naming the selected website, then deletes it with its keywords
+    // and results on a worker, once the file's lock is free and while the
+    // selection still names it (asked again when it changed meanwhile).
     void DeleteWebSite();
 
     // ---- keywords ----------------------------------------------------------------
@@ -139,6 +145,9 @@ public:
     void ListKeywordsForSelectedURLInTurns();
     void AddNewKeyword();
     void EditKeyWord(int row);
+    // Asks, naming the selected keywords, then deletes those still selected
+    // and still what the question named, all or none (asked again when the
+    // selection changed meanwhile, refused in words when none is left).
     void DeleteKeyWord();
     void ToggleKeywordSearch();
     // The text of a drag of the selected keywords (one a line, list order).
