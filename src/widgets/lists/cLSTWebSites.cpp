@@ -133,6 +133,10 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
         const URLItem item = tag.value<URLItem>();
         if (item.isURL && item.ID >= 0) {
             if (OnRefuseEdit && OnRefuseEdit(row)) {
+                // The refusal's notice let the event loop run: the row by id.
+                if ((row = GetWebsiteRowByID(item.ID)) < 0) {
+                    return;
+                }
                 RestoreStoredURL(row, item.ID);
             } else if (const Result<QString> normal = NormalizeURL(Cell(row, column)); !normal) {
                 RestoreStoredURL(row, item.ID);
