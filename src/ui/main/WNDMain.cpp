@@ -123,10 +123,32 @@ const QString kNewWebsite = QStringLiteral("http://www.example.com");
 QV_LOCALIZED(kCantEditKeywordsURLSDuringScan, "WNDMain",
              "You can not change keywords or URLs while your website is being checked.\n\nYou must wait until the "
              "rank check has completed or cancel the rank check.")
-QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
-             "Are you sure you want to delete the selected keywords?\n\nYou will lose all past ranking data for "
-             "these keywords. This action can not be undone.")
-QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
+//: Question before a keyword is deleted, then its explanation after the blank line; %1: the keyword.
+QV_LOCALIZED(kConfirmDeleteKeyword, "WNDMain",
+             "Are you sure you want to delete the keyword \"%1\"?\n\nYou will lose all past ranking data for this "
+             "keyword. This action can not be undone.")
+//: Question before several keywords are deleted, then the keywords one a line, then the explanation; %n: how many,
+//: %1: the keywords' lines.
+QV_LOCALIZED_COUNT(kConfirmDeleteKeywords, "WNDMain",
+                   "Are you sure you want to delete these %n keywords?\n\n%1\n\nYou will lose all past ranking data "
+                   "for these keywords. This action can not be undone.")
+//: Last line of a cut-short list of keywords to delete; %n: how many more are not listed.
+QV_LOCALIZED_COUNT(kMoreKeywords, "WNDMain", "and %n more")
+//: Message, then its explanation after the blank line.
+QV_LOCALIZED(kKeywordsNotDeletedListChanged, "WNDMain",
+             "No keyword was deleted.\n\nThe keywords list changed while the question was open. Select the keywords "
+             "again and delete them.")
+//: Question before a website is deleted, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kConfirmDeleteWebsiteNamed, "WNDMain",
+             "Are you sure you want to delete the website %1?\n\nYou will lose all past rank data for this website. "
+             "This action can not be undone.")
+//: Message, then its explanation after the blank line.
+QV_LOCALIZED(kWebsiteNotDeletedListChanged, "WNDMain",
+             "No website was deleted.\n\nThe websites list changed while the question was open. Select the website "
+             "again and delete it.")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kWebsiteNotDeletedGone, "WNDMain",
+             "The website %1 was not deleted.\n\nIt was deleted or changed while the question was open.")
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 //: Message, then its explanation after the blank line; %1: the keyword, %2: the website's address.
 QV_LOCALIZED(kKeywordNotAddedWebsiteGone, "WNDMain",
@@ -1060,21 +1082,60 @@ void WNDMain::DeleteWebSite() {
     if (RefuseDuringCheck(true)) {
         return;
     }
-    if (MGlobals::MsgBox(mLocalization::kConfirmDeleteWebSite(), 20, this) != 6) {
+    QPointer<WNDMain> self(this);
+    // The question names the website it deletes. It lets the event loop run:
+    // the selection is read again by id once it has closed, a selection
+    // changed under it is asked about again, and the website deleted only
+    // while its id still names the address the question named.
+    auto selected = [this] {
+        const int at = LSTWebSites->ListIndex();
+        return LSTWebSites->SelCount() == 1 && LSTWebSites->isURL(at)
+                   ? std::pair{LSTWebSites->GetIDForRow(at), LSTWebSites->GetURLForRow(at)}
+                   : std::pair{qint64(-1), QString()};
+    };
+    std::pair<qint64, QString> asked = selected();
+    for (;;) {
+        if (asked.first < 0) {
+            return;
+        }
+        if (MGlobals::MsgBox(kConfirmDeleteWebsiteNamed().arg(asked.second), 20, this) != 6 || !self ||
+            RefuseDuringCheck(true)) {
+            return;
+        }
+        const std::pair<qint64, QString> now = selected();
+        if (now == asked) {
+            break;
+        }
+        if (now.first < 0) {
+            MGlobals::ShowNotice(kWebsiteNotDeletedListChanged(), this);
+            return;
+        }
+        asked = now;
+    }
+    const qint64 urlId = asked.first;
+    RankDB& db = Database();
+    // The delete runs on a connection of its own: first the file's lock is
+    // waited for as every change waits (refused whole at the limit), and the
+    // website confirmed while it is held.
+    bool still = true;
+    if (!SiteLists::WaitForTheFile(db, [&] { return still = db.WebsiteStillIs(urlId, asked.second); })) {
+        if (self && !still) {
+            MGlobals::ShowNotice(kWebsiteNotDeletedGone().arg(asked.second), this);
+            LSTWebSites->LoadURLSFromDB();
+            LSTWebSites_Change();
+        }
         return;
     }
-    if (LSTWebSites->SelCount() != 1) {
+    if (!self) {
         return;
     }
     // A website may hold millions of results: a worker deletes them, all or
     // none, while the window shows how far it is and the event loop runs on.
-    const qint64 urlId = LSTWebSites->GetIDForSelectedURL();
-    QPointer<WNDMain> self(this);
     bool deleted = false;
     {
         WorkProgress progress(this, kDeleteWebsite(), kDeletingTheWebsite());
         progress.Run([&] {
-            deleted = Database().DeleteURL(urlId, [&progress](qint64 done, qint64 total) {
+            deleted = db.DeleteURL(urlId, [&progress](qint64 done, qint64 total) {
                 progress.Show(kDeletingTheWebsiteOf().arg(done).arg(total), done, total);
             });
         });
@@ -1211,7 +1272,94 @@ void WNDMain::EditKeyWord(int row) {
     }
 }
 
+// The changes of the keywords list: each is one operation, begun or refused
+// whole. Its question and its wait for the file let the event loop run, in
+// which the list may be listed again or rows come and go: after either, rows
+// are found by id, never by an index taken before.
+class WNDMain::KeywordChange {
+public:
+    explicit KeywordChange(WNDMain* window) : window_(window) { ++window->keywordChanges_; }
+    ~KeywordChange() {
+        if (window_ && --window_->keywordChanges_ == 0 && window_->keywordsRelistDue_) {
+            // After the editor's end has run its course (a rename's action
+            // comes after its editor's focus loss).
+            QTimer::singleShot(0, window_.data(), [w = window_.data()] { w->RelistKeywordsWhenFree(); });
+        }
+    }
+    KeywordChange(const KeywordChange&) = delete;
+    KeywordChange& operator=(const KeywordChange&) = delete;
+
+private:
+    QPointer<WNDMain> window_;
+};
+
+void WNDMain::RelistKeywordsWhenFree() {
+    if (keywordChanges_ > 0 || LSTKeyWORDS->ActiveCell()) {
+        keywordsRelistDue_ = true;
+        return;
+    }
+    keywordsRelistDue_ = false;
+    RelistKeywordsKeepingSelection();
+}
+
+void WNDMain::RelistKeywordsKeepingSelection() {
+    QSet<qint64> selected;
+    if (LSTKeyWORDS->SelCount() > 0) {
+        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+            if (LSTKeyWORDS->Selected(row)) {
+                selected.insert(LSTKeyWORDS->GetKeywordID(row));
+            }
+        }
+    }
+    ListKeywordsForSelectedURL();
+    if (selected.isEmpty()) {
+        return;
+    }
+    // One change for the whole selection, not one for each row.
+    {
+        LSTKeyWORDS->DontFireChange = true;
+        const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
+        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+            if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
+                LSTKeyWORDS->SetSelected(row, true);
+            }
+        }
+    }
+    ShowResults();
+}
+
+WNDMain::PickedKeywords WNDMain::PickedKeywordsNow() const {
+    PickedKeywords picked;
+    picked.urlId = LSTWebSites->SelCount() == 1 ? LSTWebSites->GetIDForSelectedURL() : -1;
+    if (picked.urlId < 0 || LSTKeyWORDS->SelCount() == 0) {
+        return picked;
+    }
+    for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+        const qint64 id = LSTKeyWORDS->GetKeywordID(row);
+        if (id >= 0 && LSTKeyWORDS->Selected(row)) {
+            picked.ids << id;
+            picked.texts << LSTKeyWORDS->Cell(row, 0);
+        }
+    }
+    return picked;
+}
+
+int WNDMain::NewKeywordRow() const {
+    // Added last; the list may have been sorted or listed again meanwhile.
+    const int last = LSTKeyWORDS->LastIndex();
+    if (last >= 0 && LSTKeyWORDS->GetKeywordID(last) < 0) {
+        return last;
+    }
+    for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+        if (LSTKeyWORDS->GetKeywordID(row) < 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
+    const KeywordChange change(this);
     if (LSTKeyWORDS->GetKeywordID(row) >= 0 || pendingKeywordUrl_ < 0) {
         return;
     }
@@ -1221,36 +1369,64 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
     keywordEditCancelled_ = false;
     const QString address = std::exchange(pendingKeywordAddress_, QString());
     const QString text = KeywordImport::CleanKeyword(LSTKeyWORDS->Cell(row, 0)); // no tab or other control
+    const QString stored = text.isEmpty() ? kEnterKeyword() : text;
+    QPointer<WNDMain> self(this);
     qint64 id = -1;
     bool gone = false;
+    bool began = true;
+    SiteLists::Refusal refusal;
     if (!cancelled) {
-        // The website the row was opened for, by its address: deleted while
-        // the keyword was typed, its id may name another website now.
         RankDB& db = Database();
-        cDB::Operation operation(db);
-        gone = !db.WebsiteStillIs(urlId, address);
-        id = gone ? -1 : db.AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
-        if (operation.Finish(id >= 0 || gone) && id >= 0 && !db.CommitDB()) {
-            id = -1; // refused and reported; the list shows what the file holds
+        {
+            cDB::Operation operation(db);
+            began = operation.Started();
+            if (!began) {
+                refusal = SiteLists::Refusal::Of(db);
+            } else {
+                // The website the row was opened for, by its address: deleted
+                // while the keyword was typed, its id may name another website.
+                gone = !db.WebsiteStillIs(urlId, address);
+                id = gone ? -1 : db.AddKeywordForURL(stored, urlId);
+                operation.Finish(id >= 0 || gone);
+            }
+        }
+        if (id >= 0 && !db.CommitDB()) {
+            id = -1; // refused and reported; the windows that followed the add read the file again
+            Q_EMIT db.Changes().KeywordsChanged(urlId);
         }
     }
+    if (!self) {
+        return;
+    }
+    // The wait and the messages above let the event loop run: the typed row
+    // is found again.
+    const int at = NewKeywordRow();
     if (id < 0) {
-        if (row < LSTKeyWORDS->ListCount() && LSTKeyWORDS->GetKeywordID(row) < 0) {
-            LSTKeyWORDS->RemoveRow(row);
+        if (at >= 0) {
+            LSTKeyWORDS->RemoveRow(at);
         }
-        if (gone) {
+        if (!began) {
+            refusal.Tell(Database());
+        } else if (gone) {
             MGlobals::ShowNotice(kKeywordNotAddedWebsiteGone().arg(text, address), this);
         }
         return;
     }
     LSTKeyWORDS->LastAddedKeyId = id;
-    LSTKeyWORDS->SetCell(row, 0, text.isEmpty() ? kEnterKeyword() : text);
-    LSTKeyWORDS->SetCellTag(row, 0, QVariant::fromValue<qint64>(id));
-    LSTKeyWORDS->SetCell(row, 1, QString::number(Database().GetTrafficForKeyword(id)));
+    const QString visitors = QString::number(Database().GetTrafficForKeyword(id));
+    if (at >= 0) {
+        LSTKeyWORDS->SetCell(at, 0, stored);
+        LSTKeyWORDS->SetCellTag(at, 0, QVariant::fromValue<qint64>(id));
+        LSTKeyWORDS->SetCell(at, 1, visitors);
+    } else if (LSTWebSites->GetIDForSelectedURL() == urlId && LSTKeyWORDS->GetRowByKeywordByID(id) < 0) {
+        // Listed again meanwhile, from the file as it was before the add.
+        LSTKeyWORDS->AddKeywordRow(stored, id, visitors);
+    }
     RedrawSelectedWebsiteBadge();
 }
 
 void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
+    const KeywordChange change(this);
     const qint64 id = LSTKeyWORDS->GetKeywordID(row);
     if (id < 0) {
         return; // a new keyword, stored when its editing ends
@@ -1267,6 +1443,7 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
         RefuseDuringCheck(false);
         return;
     }
+    QPointer<WNDMain> self(this);
     // The keyword as its editing found it: deleted meanwhile (with its
     // website), its id may name another keyword now, which is not renamed.
     const EditedKeyword held = std::exchange(editedKeyword_, EditedKeyword());
@@ -1275,13 +1452,15 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
             return false;
         }
         MGlobals::ShowNotice(kKeywordNotRenamedGone().arg(held.text), this);
-        ListKeywordsForSelectedURL();
+        if (self) {
+            RelistKeywordsKeepingSelection();
+        }
         return true;
     };
     // The row the keyword has now: the list may change while a question is
-    // open.
+    // open or the change waits for the file.
     auto showStored = [&] {
-        const int at = LSTKeyWORDS->GetRowByKeywordByID(id);
+        const int at = self ? LSTKeyWORDS->GetRowByKeywordByID(id) : -1;
         if (at >= 0) {
             LSTKeyWORDS->SetCell(at, 0, db.GetKeywordForId(id));
         }
@@ -1292,7 +1471,7 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
     // checks came meanwhile.
     bool checksGo = false;
     for (;;) {
-        if (gone()) {
+        if (!self || gone()) {
             return;
         }
         if (!checksGo && db.HasKeywordBeenChecked(quint64(id))) {
@@ -1308,25 +1487,38 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
             }
             continue;
         }
-        cDB::Operation operation(db);
-        if (held.id == id && !db.KeywordStillIs(id, held.urlId, held.text)) {
-            operation.Finish(true);
-            continue; // said once the change has ended
+        bool ok = false;
+        {
+            cDB::Operation operation(db);
+            if (!operation.Started()) {
+                // Nothing of the rename is written: not the name, not the
+                // removal of its checks.
+                const SiteLists::Refusal refusal = SiteLists::Refusal::Of(db);
+                showStored();
+                refusal.Tell(db);
+                return;
+            }
+            if (held.id == id && !db.KeywordStillIs(id, held.urlId, held.text)) {
+                operation.Finish(true);
+                continue; // said once the change has ended
+            }
+            if (!checksGo && db.HasKeywordBeenChecked(quint64(id))) {
+                operation.Finish(true);
+                continue; // checks came after the keyword was read: asked first
+            }
+            // The checks, the visitor count and the name go together, or
+            // nothing does (a failure was reported, and is shown as the
+            // operation ends).
+            ok = (!checksGo || db.DeleteChecksForKeywords(id)) && db.updateKeywordVisitorCountforKeywordid(id, 0) &&
+                 db.EditKeyword(id, typed);
+            operation.Finish(ok);
         }
-        if (!checksGo && db.HasKeywordBeenChecked(quint64(id))) {
-            operation.Finish(true);
-            continue; // checks came after the keyword was read: asked first
+        if (ok && !db.CommitDB()) {
+            ok = false;
+            Q_EMIT db.Changes().KeywordsChanged(held.urlId >= 0 ? held.urlId : LSTWebSites->GetIDForSelectedURL());
         }
-        bool failed = false;
-        if (checksGo && !db.DeleteChecksForKeywords(id)) {
-            failed = true;
-        }
-        if (!db.updateKeywordVisitorCountforKeywordid(id, 0)) {
-            failed = true;
-        }
-        const bool ok = operation.Finish(db.EditKeyword(id, typed)) && db.CommitDB();
-        if (failed) {
-            MGlobals::ShowNotice(kErrorDeletingChecks(), this);
+        if (!self) {
+            return;
         }
         const int at = LSTKeyWORDS->GetRowByKeywordByID(id);
         if (ok && at >= 0) {
@@ -1348,39 +1540,86 @@ void WNDMain::DeleteKeyWord() {
     if (RefuseDuringCheck(true)) {
         return;
     }
-    if (MGlobals::MsgBox(kConfirmDeleteKeywords(), 1, this) != 6) {
-        return;
-    }
-    const qint64 urlId = LSTWebSites->GetIDForSelectedURL();
-    RankDB& db = Database();
-    if (LSTKeyWORDS->SelCount() == 1) {
-        const int row = LSTKeyWORDS->ListIndex();
-        if (db.DeleteKeywordForURL(LSTKeyWORDS->GetKeywordID(row), urlId)) {
-            LSTKeyWORDS->RemoveSingleRow(row);
+    const KeywordChange change(this);
+    QPointer<WNDMain> self(this);
+    // The question names what it deletes. It lets the event loop run: the
+    // selection is read again by id once it has closed, and a selection
+    // changed under it is asked about again.
+    PickedKeywords asked = PickedKeywordsNow();
+    for (;;) {
+        if (asked.ids.isEmpty()) {
+            return;
         }
-    } else {
-        // All selected keywords go, or none does.
-        bool ok = true;
-        {
-            cDB::Operation operation(db);
-            for (int row = 0; ok && row < LSTKeyWORDS->ListCount(); ++row) {
-                if (LSTKeyWORDS->Selected(row)) {
-                    ok = db.DeleteKeywordForURL(LSTKeyWORDS->GetKeywordID(row), urlId);
+        QString question;
+        if (asked.ids.size() == 1) {
+            question = kConfirmDeleteKeyword().arg(asked.texts.first());
+        } else {
+            // Ten at most, then how many more.
+            const qsizetype more = asked.texts.size() - 10;
+            QStringList lines = asked.texts.mid(0, 10);
+            if (more > 0) {
+                lines << kMoreKeywords(more);
+            }
+            question = kConfirmDeleteKeywords(asked.ids.size()).arg(lines.join(u'\n'));
+        }
+        if (MGlobals::MsgBox(question, 1, this) != 6 || !self || RefuseDuringCheck(true)) {
+            return;
+        }
+        const PickedKeywords now = PickedKeywordsNow();
+        if (now == asked) {
+            break;
+        }
+        if (now.ids.isEmpty()) {
+            MGlobals::ShowNotice(kKeywordsNotDeletedListChanged(), this);
+            return;
+        }
+        asked = now;
+    }
+    // All the confirmed keywords that still are what the question named go,
+    // or none does.
+    RankDB& db = Database();
+    bool began = true;
+    bool ok = true;
+    SiteLists::Refusal refusal;
+    {
+        cDB::Operation operation(db);
+        began = operation.Started();
+        if (!began) {
+            refusal = SiteLists::Refusal::Of(db);
+        } else {
+            for (qsizetype i = 0; ok && i < asked.ids.size(); ++i) {
+                if (db.KeywordStillIs(asked.ids[i], asked.urlId, asked.texts[i])) {
+                    ok = db.DeleteKeywordForURL(asked.ids[i], asked.urlId);
                 }
             }
             operation.Finish(ok);
         }
-        if (ok && db.CommitDB()) {
-            LSTKeyWORDS->RemoveSelectedRows();
-        } else if (ok) {
-            // The commit was refused and reported: show what the file holds.
-            ListKeywordsForSelectedURL();
-        } else {
-            MGlobals::ShowNotice(kErrorDeletingKeywords(), this);
-            ListKeywordsForSelectedURL();
-        }
     }
-    ForgetDeletedInAnalyses();
+    const bool stored = began && ok && db.CommitDB();
+    if (began && !stored) {
+        // Failed or refused at the commit (told), the deletes the windows
+        // beside followed were undone: they read the file again.
+        Q_EMIT db.Changes().KeywordsChanged(asked.urlId);
+    }
+    if (!self) {
+        return;
+    }
+    if (!began) {
+        refusal.Tell(db);
+        return;
+    }
+    if (!ok) {
+        MGlobals::ShowNotice(kErrorDeletingKeywords(), this);
+    }
+    // The rows by id: the wait for the file let the event loop run.
+    if (stored && PickedKeywordsNow() == asked) {
+        LSTKeyWORDS->RemoveSelectedRows();
+    } else {
+        RelistKeywordsKeepingSelection(); // what the file holds
+    }
+    if (stored) {
+        ForgetDeletedInAnalyses();
+    }
     RedrawSelectedWebsiteBadge();
 }
 

@@ -2,7 +2,10 @@
 // The main window: the websites list, the keywords of the selected website,
 // the results pages (table and graph) with the details pane, the toolbar and
 // the window's menu commands. Every change of websites and keywords is written
-// to the rank database at once.
+// to the rank database at once, as one operation: refused (the file busy past
+// the wait's limit) or failed, nothing of it is written and the lists show
+// what the file holds. Its question names what it deletes; after a question
+// or a wait, rows are found by id.
 //
 // The graph page and the history panel's hooks are in WNDMainGraph.cpp, the
 // exports, the report window's opening, the companions' details and the
@@ -128,6 +131,9 @@ public:
     // ---- websites ----------------------------------------------------------------
     void AddNewWebsite();
     void EditWebSite(int row);
+    // Asks, naming the selected website, then deletes it with its keywords
+    // and results on a worker, once the file's lock is free and while the
+    // selection still names it (asked again when it changed meanwhile).
     void DeleteWebSite();
 
     // ---- keywords ----------------------------------------------------------------
@@ -139,6 +145,9 @@ public:
     void ListKeywordsForSelectedURLInTurns();
     void AddNewKeyword();
     void EditKeyWord(int row);
+    // Asks, naming the selected keywords, then deletes those still selected
+    // and still what the question named, all or none (asked again when the
+    // selection changed meanwhile, refused in words when none is left).
     void DeleteKeyWord();
     void ToggleKeywordSearch();
     // The text of a drag of the selected keywords (one a line, list order).
@@ -226,7 +235,8 @@ public:
     // Opens the Termquarry import window, or brings it forward.
     bool _FileImportFromTellmoorTermquarry_Action();
     // After an import from Termquarry: the websites' keyword counts and the
-    // selected website's keywords are read again.
+    // selected website's keywords are read again, the selection kept, once no
+    // change of the keywords is under way and no keyword is being typed.
     void TermquarryKeywordsImported();
     void EnableMenuItems() override;
     // The behaviour of the results pane (table, search, filters, exports).
@@ -312,4 +322,26 @@ private:
     };
     EditedKeyword editedKeyword_;
     void ForgetDeletedInAnalyses();
+    // A change of the keywords under way (its question open, its wait for
+    // the file): it finds its rows again by id once the event loop has
+    // turned, and a re-list asked for meanwhile (an import's end) waits for
+    // it, and for an open editor, to end.
+    class KeywordChange;
+    int keywordChanges_ = 0;
+    bool keywordsRelistDue_ = false;
+    void RelistKeywordsWhenFree();
+    // Lists the selected website's keywords again, the selected ones still
+    // selected.
+    void RelistKeywordsKeepingSelection();
+    // The selected website and its selected stored keywords, by id and text.
+    struct PickedKeywords {
+        qint64 urlId = -1;
+        QList<qint64> ids;
+        QStringList texts;
+        bool operator==(const PickedKeywords& o) const { return urlId == o.urlId && ids == o.ids; }
+    };
+    PickedKeywords PickedKeywordsNow() const;
+    // The row of the keyword being added (it has no id yet); -1 when the
+    // list no longer holds it.
+    int NewKeywordRow() const;
 };

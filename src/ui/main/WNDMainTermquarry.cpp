@@ -24,6 +24,9 @@ bool WNDMain::_FileImportFromTellmoorTermquarry_Action() {
 void WNDMain::TermquarryKeywordsImported() {
     // The buttons ask for their counts again as they are painted.
     LSTWebSites->InvalidateCell(-1, -1);
-    ListKeywordsForSelectedURL();
+    // The import may end while a change of the keywords asks its question or
+    // waits for the file, or while a keyword is typed: the list is read again
+    // once that has ended, its selection kept by id.
+    RelistKeywordsWhenFree();
     LSTWebSites->Refresh();
 }

@@ -16,6 +16,7 @@
 #include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cScroller.h"
 #include "widgets/controls/canvasbutton.h"
+#include "widgets/lists/cLSTKeywords.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -49,6 +50,15 @@ QV_LOCALIZED(kDateIncomplete, "DRWHistory", "%1 (%2)")
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
              "A search can not be removed while the rankings are being checked.\n\nRemove it once the check has "
              "finished.")
+//: Question before a search is removed, then its explanation after the blank line; %1: the search's date and time as
+//: listed, %2: the website's address.
+QV_LOCALIZED(kConfirmRemoveSearchNamed, "DRWHistory",
+             "Are you sure you want to delete the search of %1 for %2?\n\nThe data for this search will be lost. This "
+             "action can not be undone.")
+//: Message, then its explanation after the blank line.
+QV_LOCALIZED(kSearchNotRemovedListChanged, "DRWHistory",
+             "The search was not removed.\n\nThe list of searches changed while the question was open. Select the "
+             "search again and remove it.")
 //: Message, then its explanation after the blank line; %1: the website's address.
 QV_LOCALIZED(kSearchNotRemovedGone, "DRWHistory",
              "The search was not removed.\n\nThe website %1 is no longer the one listed; the list shows the "
@@ -366,8 +376,7 @@ void DRWHistory::wTrans_ChangeApearance() {
 }
 
 void DRWHistory::FWPRemove_Action() {
-    const int row = LSTHistory->ListIndex();
-    if (row < 0) {
+    if (LSTHistory->ListIndex() < 0) {
         return;
     }
     if (MGlobals::IsCheckingRanking) {
@@ -377,27 +386,62 @@ void DRWHistory::FWPRemove_Action() {
         MGlobals::ShowNotice(kCantRemoveDuringCheck(), this);
         return;
     }
-    // The check and its website as the user chose them: the question lets
-    // the event loop run, and a website deleted meanwhile may give its id to
-    // another, whose checks are not this list's.
-    const QString date = LSTHistory->CellTag(row, 0).toString();
+    // The check and its website as the user chose them, named by the
+    // question. The question lets the event loop run: the list may be read
+    // again meanwhile, and a website deleted may give its id to another,
+    // whose checks are not this list's. The selection is read again once it
+    // has closed, and a selection changed under it asked about again.
+    QPointer<DRWHistory> self(this);
     const qint64 id = shownId_;
     const QString url = shownUrl_;
-    if (MGlobals::MsgBox(mLocalization::kConfirmDeleteSearchDate(), 20, this) != 6) {
-        return;
+    auto selected = [this] {
+        const int row = LSTHistory->ListIndex();
+        return row < 0 ? std::pair{QString(), QString()}
+                       : std::pair{LSTHistory->CellTag(row, 0).toString(), LSTHistory->Cell(row, 1)};
+    };
+    std::pair<QString, QString> asked = selected();
+    for (;;) {
+        if (MGlobals::MsgBox(kConfirmRemoveSearchNamed().arg(asked.second, url), 20, this) != 6 || !self) {
+            return;
+        }
+        if (MGlobals::IsCheckingRanking) {
+            QApplication::beep();
+            MGlobals::ShowNotice(kCantRemoveDuringCheck(), this);
+            return;
+        }
+        const std::pair<QString, QString> now = selected();
+        if (now.first == asked.first && id == shownId_) {
+            break;
+        }
+        if (now.first.isEmpty() || id != shownId_) {
+            MGlobals::ShowNotice(kSearchNotRemovedListChanged(), this);
+            return;
+        }
+        asked = now;
     }
+    const QString date = asked.first;
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
         return;
     }
-    if (id < 0 || id != shownId_ || id != MainWindowWebsite() || !db->WebsiteStillIs(id, url)) {
-        MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
-        ShowHistory();
+    // The removal runs on a connection of its own: first the file's lock is
+    // waited for as every change waits (refused whole at the limit), and the
+    // website confirmed while it is held.
+    bool still = true;
+    const bool free = id >= 0 && id == MainWindowWebsite() &&
+                      SiteLists::WaitForTheFile(*db, [&] { return still = db->WebsiteStillIs(id, url); });
+    if (!self) {
+        return;
+    }
+    if (!free) {
+        if (!still || id < 0 || id != MainWindowWebsite()) {
+            MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
+            ShowHistory();
+        }
         return;
     }
     // A check may hold millions of results: a worker deletes them, all or
     // none, while a window shows how far it is and the event loop runs on.
-    QPointer<DRWHistory> self(this);
     bool removed = false;
     {
         WorkProgress progress(this, kRemoveSearch(), kRemovingTheSearch());

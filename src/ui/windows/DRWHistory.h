@@ -4,7 +4,9 @@
 // window, newest first. The chosen row is the check whose results the main
 // window shows; a second page lists the engines and keywords of that check
 // (each list in reading order for the user's language),
-// and "Remove Search" deletes every stored row of the check after asking.
+// and "Remove Search" deletes every stored row of the check after asking (the
+// question names the check's date and website; a selection changed under it
+// is asked about again), once the file's lock is free as for every change.
 //
 // One at a time (Get creates and shows it). The main window, which sits above
 // this area, hands the panel the chosen website through SelectedWebsite and is

@@ -1,5 +1,6 @@
 #include "widgets/lists/cLSTKeywords.h"
 
+#include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/ReadingOrder.h"
@@ -36,6 +37,40 @@ QString CheckedIds(const ListBox& list, const std::function<qint64(int)>& id) {
         }
     }
     return ids.join(QLatin1Char(','));
+}
+
+Refusal Refusal::Of(const cDB& db) {
+    Refusal refusal;
+    if (db.LinksDb) {
+        refusal.code_ = db.LinksDb->ErrorCode();
+        refusal.message_ = db.LinksDb->ErrorMessage();
+        refusal.fault_ = db.LinksDb->ErrorFault();
+    }
+    return refusal;
+}
+
+void Refusal::Tell(cDB& db) const {
+    if (code_ == 0) {
+        // No file open: nothing could be written.
+        MGlobals::ShowNotice(cDBStrings::kWriteFailed() + QStringLiteral("\n\n") + cDBStrings::kNotOpened());
+        return;
+    }
+    db.ReportFailure(code_, message_, QStringLiteral("BEGIN IMMEDIATE"), true, fault_);
+}
+
+bool WaitForTheFile(cDB& db, const std::function<bool()>& confirm) {
+    bool confirmed = true;
+    {
+        cDB::Operation lock(db);
+        if (!lock.Started()) {
+            Refusal::Of(db).Tell(db);
+            return false;
+        }
+        confirmed = !confirm || confirm();
+        lock.Finish(true);
+    }
+    // Nothing was written: the commit only lets the lock go.
+    return db.CommitDB() && confirmed;
 }
 
 } // namespace SiteLists

@@ -8,6 +8,7 @@
 // costs little more than their text.
 
 #include "db/KeywordStore.h"
+#include "db/cDB.h"
 #include "runtime/Localization.h"
 #include "widgets/lists/MegaListbox.h"
 
@@ -27,6 +28,37 @@ QV_LOCALIZED(kEnterKeyword, "cLSTKeywords", "Enter Keyword")
 namespace SiteLists {
 // The open rank database; NilObjectException when there is none.
 RankDB& Database();
+
+// Every change a user makes in the main window's lists (and in the windows
+// beside it) is one cDB::Operation: it holds the write lock before it writes
+// anything, or nothing of it is written. An operation that did not begin (the
+// wait for another connection's lock ended, or the file is not open) writes
+// nothing more: its caller reads the refusal at once, before any other
+// statement runs, puts the stored value back into its row, and then tells
+// it, once.
+class Refusal {
+public:
+    Refusal() = default;
+    // What the database answered the operation that did not begin.
+    static Refusal Of(const cDB& db);
+    // Shows it as the database shows a refused write: in plain words, that
+    // nothing of the change was kept.
+    void Tell(cDB& db) const;
+
+private:
+    int code_ = 0;
+    QString message_;
+    WriteFailure::Fault fault_;
+};
+
+// For work that writes on a connection of its own (a long delete): waits for
+// the file's write lock as every change of the main context waits, then lets
+// it go, so the work begins on a file no other program holds. `confirm` runs
+// while the lock is held (a delete asks whether its website is still the one
+// the user chose) and may refuse; it shows nothing (the lock is held), and
+// its caller tells why once this has returned. False when the lock was
+// refused (told) or `confirm` refused.
+bool WaitForTheFile(cDB& db, const std::function<bool()>& confirm = {});
 // The ids of the rows whose column-0 box is ticked, from row 0 down, joined by commas.
 QString CheckedIds(const ListBox& list, const std::function<qint64(int row)>& id);
 } // namespace SiteLists

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QUrl>
 
@@ -112,33 +113,19 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
     const bool cancelled = editCancelled_;
     editCancelled_ = false;
     if (row == pendingRow_) {
-        pendingRow_ = -1;
         if (cancelled) {
+            pendingRow_ = -1;
             RemoveRow(row);
             return;
         }
         const Result<QString> normal = NormalizeURL(Cell(row, 0));
         if (!normal) {
+            pendingRow_ = -1;
             RemoveRow(row);
             MGlobals::ShowNotice(normal.failure().Text(), window());
             return;
         }
-        const QString& url = *normal;
-        qint64 id = -1;
-        {
-            const QScopedValueRollback own(ownWrite_, true);
-            id = Database().AddURL(url);
-        }
-        if (id < 0) {
-            RemoveRow(row);
-            return;
-        }
-        SetCell(row, 0, url);
-        SetRowItem(row, id, url);
-        if (OnURLStored) {
-            OnURLStored(row);
-        }
-        MegaListbox::CellLostFocus(row, column);
+        StorePendingURL(*normal);
         return;
     }
     const QVariant tag = CellTag(row, column);
@@ -146,46 +133,140 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
         const URLItem item = tag.value<URLItem>();
         if (item.isURL && item.ID >= 0) {
             if (OnRefuseEdit && OnRefuseEdit(row)) {
+                // The refusal's notice let the event loop run: the row by id.
+                if ((row = GetWebsiteRowByID(item.ID)) < 0) {
+                    return;
+                }
                 RestoreStoredURL(row, item.ID);
             } else if (const Result<QString> normal = NormalizeURL(Cell(row, column)); !normal) {
                 RestoreStoredURL(row, item.ID);
                 MGlobals::ShowNotice(normal.failure().Text(), window());
-            } else {
-                const QString& url = *normal;
-                RankDB& db = Database();
-                bool gone = false;
-                {
-                    // The website the editing began with, by its address:
-                    // deleted meanwhile, its id may name another website.
-                    const QScopedValueRollback own(ownWrite_, true);
-                    cDB::Operation operation(db);
-                    gone = !db.WebsiteStillIs(item.ID, item.url);
-                    if (!gone) {
-                        db.EditURL(item.ID, url);
-                    }
-                    if (operation.Finish(gone || db.LastErrorCode == 0) && !gone) {
-                        db.CommitDB(); // a refused commit sets LastErrorCode and is reported
-                    }
-                }
-                if (gone) {
-                    MGlobals::ShowNotice(kWebsiteNotRenamed().arg(item.url), window());
-                    LoadURLSFromDB(); // what the file holds now
-                    return;
-                }
-                // After a failed write the row shows what the database holds.
-                if (db.LastErrorCode != 0) {
-                    RestoreStoredURL(row, item.ID);
-                } else {
-                    SetCell(row, column, url);
-                    SetRowItem(row, item.ID, url);
-                    if (OnURLStored) {
-                        OnURLStored(row);
-                    }
-                }
+            } else if ((row = StoreEditedURL(item, *normal)) < 0) {
+                return; // the row is gone, or the list was read again
             }
         }
     }
     MegaListbox::CellLostFocus(row, column);
+}
+
+void cLSTWebSites::StorePendingURL(const QString& url) {
+    // The row stays pending (its index kept as rows come and go) until the
+    // write has ended: the wait for the file lets the event loop run.
+    RankDB& db = Database();
+    QPointer<cLSTWebSites> self(this);
+    qint64 id = -1;
+    bool began = true;
+    SiteLists::Refusal refusal;
+    {
+        const QScopedValueRollback own(ownWrite_, true);
+        {
+            cDB::Operation operation(db);
+            began = operation.Started();
+            if (!began) {
+                refusal = SiteLists::Refusal::Of(db);
+            } else {
+                id = db.AddURL(url);
+                operation.Finish(id >= 0);
+            }
+        }
+        if (id >= 0 && !db.CommitDB()) {
+            // Refused and told; the windows that followed the add drop it.
+            Q_EMIT db.Changes().WebsiteDeleted(id);
+            id = -1;
+        }
+    }
+    if (!self) {
+        return;
+    }
+    const int row = std::exchange(pendingRow_, -1);
+    if (id < 0) {
+        if (row >= 0) {
+            RemoveRow(row);
+        }
+        if (!began) {
+            refusal.Tell(db);
+        }
+        return;
+    }
+    int at = row;
+    if (at < 0) {
+        // Listed again meanwhile, from the file as it was before the add.
+        at = GetWebsiteRowByID(id);
+        if (at < 0) {
+            AddRow(url);
+            at = LastIndex();
+        }
+    }
+    SetCell(at, 0, url);
+    SetRowItem(at, id, url);
+    if (OnURLStored) {
+        OnURLStored(at);
+    }
+    MegaListbox::CellLostFocus(at, 0);
+}
+
+int cLSTWebSites::StoreEditedURL(const URLItem& item, const QString& url) {
+    RankDB& db = Database();
+    QPointer<cLSTWebSites> self(this);
+    bool gone = false;
+    bool edited = false;
+    bool began = true;
+    SiteLists::Refusal refusal;
+    {
+        const QScopedValueRollback own(ownWrite_, true);
+        {
+            cDB::Operation operation(db);
+            began = operation.Started();
+            if (!began) {
+                refusal = SiteLists::Refusal::Of(db);
+            } else {
+                // The website the editing began with, by its address:
+                // deleted meanwhile, its id may name another website.
+                gone = !db.WebsiteStillIs(item.ID, item.url);
+                if (!gone) {
+                    db.EditURL(item.ID, url);
+                    // Read here: a message shown later lets other statements
+                    // run and set the code again.
+                    edited = db.LastErrorCode == 0;
+                }
+                operation.Finish(gone || edited);
+            }
+        }
+        if (edited && !db.CommitDB()) {
+            edited = false;
+            // Refused and told: the windows that followed the edit show the
+            // stored address again.
+            Q_EMIT db.Changes().WebsiteEdited(item.ID, db.GetURLForID(item.ID));
+        }
+    }
+    if (!self) {
+        return -1;
+    }
+    if (gone) {
+        MGlobals::ShowNotice(kWebsiteNotRenamed().arg(item.url), window());
+        if (self) {
+            LoadURLSFromDB(); // what the file holds now
+        }
+        return -1;
+    }
+    // The row by id: the wait for the file let the event loop run.
+    const int at = GetWebsiteRowByID(item.ID);
+    if (!edited) {
+        // The stored address back in its row, then why.
+        RestoreStoredURL(at, item.ID);
+        if (!began) {
+            refusal.Tell(db);
+        }
+        return self ? GetWebsiteRowByID(item.ID) : -1;
+    }
+    if (at >= 0) {
+        SetCell(at, 0, url);
+        SetRowItem(at, item.ID, url);
+        if (OnURLStored) {
+            OnURLStored(at);
+        }
+    }
+    return at;
 }
 
 qint64 cLSTWebSites::GetIDForSelectedURL() const {

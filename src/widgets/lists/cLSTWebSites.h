@@ -7,7 +7,8 @@
 //
 // A URL edited in place is written back when the editor closes: it is trimmed,
 // must be an http or https address, and a refused or failed write puts the
-// stored URL back into the row. A row added with AddPendingURL exists only in
+// stored URL back into the row, found again by id (the wait for the file
+// lets the event loop run). A row added with AddPendingURL exists only in
 // the list until its editing is committed; then the website is stored (a
 // cancelled or refused new row is removed again, nothing stored).
 //
@@ -102,6 +103,13 @@ private:
     void WebsiteEdited(qint64 id, const QString& url);
     void WebsiteDeleted(qint64 id);
     void RestoreStoredURL(int row, qint64 id);
+    // The pending row's website stored, one operation; refused or failed,
+    // the row goes.
+    void StorePendingURL(const QString& url);
+    // The row's new address stored, one operation; refused or failed, the
+    // row shows the stored address. Answers the row found again by id; -1
+    // when it is gone or the list was read again (the website was gone).
+    int StoreEditedURL(const URLItem& item, const QString& url);
 
     PicturePtr RowPic;
     int pendingRow_ = -1;

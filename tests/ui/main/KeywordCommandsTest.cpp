@@ -127,12 +127,14 @@ TEST_F(MainFixture, DeletingSeveralKeywordsIsAllOrNothing) {
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(alpha)), QStringLiteral("3"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("1"));
     EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 3);
+    EXPECT_EQ(w->LSTKeyWORDS->SelCount(), 3) << "the refused keywords stay selected";
 
     // Without the failure all selected keywords and their checks go at once.
     ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DROP TRIGGER refuse")));
     db()->CommitDB();
     w->LSTKeyWORDS->SetSelected(0, true);
     w->LSTKeyWORDS->SetSelected(1, true);
+    w->LSTKeyWORDS->SetSelected(2, false);
     w->DeleteKeyWord();
     EXPECT_EQ(Sql(QStringLiteral("SELECT keyword FROM keywords WHERE urlId=%1").arg(alpha)),
               QStringLiteral("red shoes"));
@@ -164,7 +166,7 @@ TEST_F(MainFixture, KeysActOnlyWithOneWebsiteSelected) {
     EXPECT_FALSE(w->LSTKeyWORDS->OnKeyDown(QStringLiteral("x")));
     answerOK = false;
     EXPECT_TRUE(w->LSTKeyWORDS->OnKeyDown(QString(QChar(8))));
-    EXPECT_EQ(messages.last(), QStringLiteral("Are you sure you want to delete the selected keywords?"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Are you sure you want to delete the keyword \"green socks\"?"));
 }
 
 // ---- drag and drop, paste ----------------------------------------------------------------

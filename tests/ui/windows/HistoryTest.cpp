@@ -123,6 +123,66 @@ TEST_F(History, OpensOnTheNewestCheckWithItsDetails) {
     EXPECT_FALSE(h->FWPDetails->isEnabled());
 }
 
+// The selection moves to another check while the removal is asked (a click
+// held back, the list read again): the other check is asked about, by its
+// date, and only an answered question removes anything; a selection lost is
+// refused in words.
+TEST_F(History, ASelectionChangedUnderTheQuestionIsAskedAgainOrRefused) {
+    DRWHistory* h = DRWHistory::Get();
+    struct Case {
+        const char* name;
+        int movedTo; // -1: the selection is lost
+        bool second; // the second question's answer
+        const char* removed;
+    };
+    const Case cases[] = {
+        {"moved, cancelled", 0, false, ""},
+        {"moved, confirmed", 0, true, "2023-07-01 08:30:15"},
+        {"lost", -1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->ShowHistory();
+        const QStringList before = Tags(h);
+        h->LSTHistory->SetListIndex(before.indexOf(QStringLiteral("2023-06-01 08:00:00")));
+        const QString moved = c.movedTo >= 0 ? h->LSTHistory->Cell(c.movedTo, 1) : QString();
+        int asked = 0;
+        QStringList questions, notes;
+        session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
+            if (!r.cancelVisible) {
+                notes << r.message;
+                return Dialogs::Button::Action;
+            }
+            questions << r.message;
+            if (++asked == 1) {
+                h->LSTHistory->SetListIndex(c.movedTo);
+                return Dialogs::Button::Action;
+            }
+            return c.second ? Dialogs::Button::Action : Dialogs::Button::Cancel;
+        });
+        h->FWPRemove_Action();
+        qvtest::Pump(5);
+        if (c.movedTo >= 0) {
+            ASSERT_EQ(questions.size(), 2);
+            EXPECT_EQ(questions.last(),
+                      QStringLiteral("Are you sure you want to delete the search of %1 for http://www.alpha.test?")
+                          .arg(moved));
+            EXPECT_TRUE(notes.isEmpty());
+        } else {
+            EXPECT_EQ(questions.size(), 1);
+            EXPECT_EQ(notes, QStringList{QStringLiteral("The search was not removed.")});
+        }
+        EXPECT_EQ(Count("2023-06-01 08:00:00"), "4") << "the check first asked about stays";
+        QStringList left = before;
+        left.removeAll(QString::fromLatin1(c.removed));
+        EXPECT_EQ(Tags(h), left);
+        EXPECT_EQ(Sql(QStringLiteral("SELECT group_concat(d, '|') FROM (SELECT DISTINCT dateChecked AS d FROM checks "
+                                     "WHERE urlId=%1 ORDER BY d DESC)")
+                          .arg(alpha)),
+                  left.join(QLatin1Char('|')));
+    }
+}
+
 TEST_F(History, RemovingACheckDeletesExactlyItsRows) {
     DRWHistory* h = DRWHistory::Get();
     h->LSTHistory->SetListIndex(1);
@@ -133,7 +193,10 @@ TEST_F(History, RemovingACheckDeletesExactlyItsRows) {
     EXPECT_EQ(Count("2023-06-01 08:00:00"), "4");
     EXPECT_EQ(Tags(h).size(), 3);
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), "Are you sure you want to delete this search?");
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Are you sure you want to delete the search of %1 for http://www.alpha.test?")
+                  .arg(h->LSTHistory->Cell(1, 1)))
+        << "the question names the search and its website";
 
     answerOK = true;
     h->FWPRemove_Action();
@@ -481,7 +544,7 @@ protected:
             bool replaced = false;
             session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
                 messages << r.message;
-                if (!replaced && r.message.contains(QStringLiteral("delete this search"))) {
+                if (!replaced && r.message.contains(QStringLiteral("delete the search of"))) {
                     replaced = true;
                     replace();
                 }
