@@ -234,8 +234,10 @@ void WNDNamescout::ShowNotInstalledMessage() {
 }
 
 void WNDNamescout::Message(const QString& message, const QString& explanation, QWidget* list) {
-    // The box takes the keyboard, and a control that had it may hide or go
-    // meanwhile (the Cancel of a listing): it goes back to a list.
+    // The box takes the keyboard, and gives it back to whichever window the
+    // window manager picks (a palette such as this one is not picked); a
+    // control that had it may hide meanwhile (the Cancel of a listing). It
+    // goes back to this window's list.
     QWidget* had = focusWidget();
     QWidget* back = had == LSTDomains || had == LSTGroups ? had : list;
     Dialogs::MessageRequest r;
@@ -244,7 +246,8 @@ void WNDNamescout::Message(const QString& message, const QString& explanation, Q
     r.parent = this;
     const QPointer<WNDNamescout> self(this);
     Dialogs::ShowMessage(r);
-    if (self && !IsClosing() && back->isVisibleTo(this)) {
+    if (self && !IsClosing() && isVisible() && back->isVisibleTo(this)) {
+        TakeKeyboard();
         back->setFocus(Qt::OtherFocusReason);
     }
 }
