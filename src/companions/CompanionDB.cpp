@@ -293,7 +293,11 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     auto times = [parts](qint64 bound) {
         return bound > std::numeric_limits<qint64>::max() / parts ? std::numeric_limits<qint64>::max() : bound * parts;
     };
-    const int processorLimitMs = int(std::min<qint64>(times(processorLimitMs_), std::numeric_limits<int>::max()));
+    // The processor time a part adds is what its rows take many times over,
+    // far less than a query's own backstop: a statement that spends long on
+    // each row stops long before its steps would.
+    const int processorLimitMs =
+        int(std::min<qint64>(processorLimitMs_ + (parts - 1) * kProcessorPerPartMs, std::numeric_limits<int>::max()));
     Budget budget(db, times(stepLimit_), processorLimitMs, stop_);
     const qint64 answerLimit = times(kAnswerLimitBytes);
     qint64 kept = 0;

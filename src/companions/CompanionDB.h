@@ -41,6 +41,7 @@ public:
     static constexpr qint64 kStepLimit = 20000000;                // SQLite's steps before a row
     static constexpr qint64 kStepsPerRow = 100;                   // and more for each row returned
     static constexpr int kProcessorLimitMs = 10000;               // the thread's processor time for one statement
+    static constexpr int kProcessorPerPartMs = 100;               // and more for each part of a statement's file
     static constexpr int kValueLimitBytes = 16 * 1024 * 1024;     // longest text or blob made or read
     static constexpr int kStatementLimitBytes = 1024 * 1024;      // longest statement text
     static constexpr qint64 kMemoryLimitBytes = 96 * 1024 * 1024; // SQLite's own memory for one statement
@@ -114,7 +115,8 @@ protected:
     // damage nor the file's shape explains; empty: that the file is not of
     // its kind).
     // A statement over a file of `parts` parts (see EachPart) has the bounds
-    // of as many part queries: their steps, processor time and answer.
+    // of as many part queries: their steps and their answer; and
+    // kProcessorPerPartMs more of the processor for each part past the first.
     bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row, const QString& otherwise = {},
                  qint64 parts = 1);
     // Steps over the rows of `table` in parts of `partRows` of its rows, by

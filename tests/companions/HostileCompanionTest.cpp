@@ -476,6 +476,20 @@ TEST(HostileCompanion, OverALibraryOfManyPartsEveryGroupStopsWithOnePlainReason)
         EXPECT_TRUE(db->ListDomains(&plain, domains).ok());
         EXPECT_EQ(domains, QStringList{QStringLiteral("plain.example")});
     }
+    // Rows that each cost much and take few steps: the processor time stops
+    // them, a part adding a little to one query's limit (here 2 s).
+    db->SetProcessorLimit(2000);
+    const DomainGroup costly(
+        QStringLiteral("Costly"), true,
+        QStringLiteral("SELECT domainName FROM domains WHERE length(hex(randomblob(300000 + domainId))) < 0"));
+    const qint64 cpu = qvtest::ThreadCpuMs();
+    const Result<void> stopped = db->ListDomains(&costly, [](KeywordStore&) {});
+    const qint64 used = qvtest::ThreadCpuMs() - cpu;
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.failure().message,
+              QStringLiteral("Reading the file took more than 2 seconds of processor time and was stopped."));
+    EXPECT_GE(used, 2000 + 3 * CompanionDB::kProcessorPerPartMs) << "the processor time is what stopped it";
+    EXPECT_LT(used, 4 * 2000) << "not four times one query's limit";
     db.reset();
     EXPECT_EQ(Sha256(file), before);
 
@@ -492,9 +506,9 @@ TEST(HostileCompanion, OverALibraryOfManyPartsEveryGroupStopsWithOnePlainReason)
                          .arg(2 * NamescoutDB::kDomainPart));
     auto library = OpenHostile();
     QStringList domains{QStringLiteral("kept")};
-    const qint64 cpu = qvtest::ThreadCpuMs();
+    const qint64 started = qvtest::ThreadCpuMs();
     const Result<void> listed = library->ListDomains(nullptr, domains);
-    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
+    EXPECT_LT(qvtest::ThreadCpuMs() - started, kWithinLimitMs);
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.failure().message,
               QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
