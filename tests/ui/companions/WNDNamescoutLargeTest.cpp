@@ -7,6 +7,7 @@
 #include "CompanionFixtures.h"
 #include "MainFixture.h"
 
+#include "companions/NamescoutDB.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/cNamescoutLibraryList.h"
 #include "widgets/controls/AquaButton.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -116,6 +118,44 @@ TEST_F(NamescoutLargeWindow, AMillionDomainsAndASoundGroupOverThemAreListed) {
               QStringLiteral("quick-brown-fox-13.net"));
     Close(w);
     EXPECT_EQ(companiontest::Sha256(file), before);
+}
+
+// A library whose later part cannot be read (its row numbers stop rising
+// after two parts): the parts listed before it are not the library, so the
+// list is emptied and the reason told once.
+TEST_F(NamescoutLargeWindow, ALibraryThatFailsInALaterPartIsNotShownAsListed) {
+    const int part = NamescoutDB::kDomainPart;
+    companiontest::MakeFile(
+        QStringLiteral("Namescout/Namescout Database"),
+        QString::fromUtf8(companiontest::kNamescoutTables) +
+            QStringLiteral("DROP TABLE domains;\n"
+                           "CREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName TEXT);\n"
+                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                           "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i<=%2 THEN i ELSE 'k'||i END, "
+                           "'d'||i||'.test' FROM k;\n")
+                .arg(3 * part)
+                .arg(2 * part));
+    Open();
+    messages.clear();
+    Dialogs::ClearMessageLog();
+    WNDNamescout* w = nullptr;
+    int most = 0; // the most domains the list showed while it listed
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &look,
+                     [&] { most = w ? std::max(most, w->LSTDomains->ListCount()) : most; });
+    look.start();
+    w = WNDNamescout::Get();
+    ASSERT_TRUE(Listed(w));
+    look.stop();
+    ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
+    EXPECT_EQ(Dialogs::MessageLog().last().explanation,
+              QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
+                             "while it was read."));
+    EXPECT_LE(most, 2 * part) << "no more than the parts read";
+    EXPECT_EQ(w->LSTDomains->ListCount(), 0);
+    EXPECT_FALSE(w->ABAddSites->GetIsEnabled());
+    Close(w);
 }
 
 // After each message of the window, the keyboard is back in its list: where
