@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -17,6 +19,12 @@ QV_LOCALIZED(kCompanionFileNotRead, "CompanionDB", "\"%1\" could not be read.")
 //: Why a companion program's file was not read; %1: a number of millions.
 QV_LOCALIZED(kCompanionNoProgress, "CompanionDB",
              "Reading the file went through more than %1 million steps without finding a row and was stopped.")
+//: Why a companion program's file was not read; %1: a number of millions.
+QV_LOCALIZED(kCompanionStepsForOneRow, "CompanionDB",
+             "Reading the file went through more than %1 million steps, in which it found one row, and was stopped.")
+//: Why a companion program's file was not read; %1: a number of millions, %2: a number of rows (2 or more).
+QV_LOCALIZED(kCompanionStepsForRows, "CompanionDB",
+             "Reading the file went through more than %1 million steps, in which it found %2 rows, and was stopped.")
 //: Why a companion program's file was not read; %1: a number of seconds.
 QV_LOCALIZED(kCompanionTooMuchWork, "CompanionDB",
              "Reading the file took more than %1 seconds of processor time and was stopped.")
@@ -109,11 +117,18 @@ public:
 
     Stop Stopped() const { return stop_; }
     // A row returned earns its steps.
-    void Row() { rowSteps_ += kStepsPerRow; }
+    void Row() {
+        rowSteps_ += kStepsPerRow;
+        ++rows_;
+    }
+    qint64 Rows() const { return rows_; }
+    // SQLite's steps taken so far (to the nearest look).
+    qint64 Steps() const { return looks_ * kStepsBetweenChecks; }
 
 private:
     static int Check(void* self) {
         auto* b = static_cast<Budget*>(self);
+        ++b->looks_;
         if (b->rowSteps_ >= kStepsBetweenChecks) {
             b->checksLeft_ += b->rowSteps_ / kStepsBetweenChecks;
             b->rowSteps_ %= kStepsBetweenChecks;
@@ -132,6 +147,8 @@ private:
     sqlite3* db_;
     qint64 checksLeft_;
     qint64 rowSteps_ = 0;
+    qint64 rows_ = 0;
+    qint64 looks_ = 0;
     qint64 checks_ = 0;
     qint64 processorUntilMs_;
     const std::atomic<bool>* asked_;
@@ -266,19 +283,30 @@ void CompanionDB::Bind(sqlite3_stmt* stmt, const QVariantList& params) {
     }
 }
 
-bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row,
-                          const QString& otherwise) {
+bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row, const QString& otherwise,
+                          qint64 parts) {
     overBudget_ = false;
     stopped_ = false;
     sqlite3* db = LinksDb->Handle();
-    Budget budget(db, stepLimit_, processorLimitMs_, stop_);
+    parts = std::max<qint64>(parts, 1);
+    // Saturated: a test's step limit may be out of reach already.
+    auto times = [parts](qint64 bound) {
+        return bound > std::numeric_limits<qint64>::max() / parts ? std::numeric_limits<qint64>::max() : bound * parts;
+    };
+    // The processor time a part adds is what its rows take many times over,
+    // far less than a query's own backstop: a statement that spends long on
+    // each row stops long before its steps would.
+    const int processorLimitMs =
+        int(std::min<qint64>(processorLimitMs_ + (parts - 1) * kProcessorPerPartMs, std::numeric_limits<int>::max()));
+    Budget budget(db, times(stepLimit_), processorLimitMs, stop_);
+    const qint64 answerLimit = times(kAnswerLimitBytes);
     qint64 kept = 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         budget.Row();
         kept += row(stmt);
-        if (kept > kAnswerLimitBytes) {
-            return Fail(SQLITE_TOOBIG, kCompanionAnswerTooLarge().arg(Megabytes(kAnswerLimitBytes)), Why::Bound);
+        if (kept > answerLimit) {
+            return Fail(SQLITE_TOOBIG, kCompanionAnswerTooLarge().arg(Megabytes(answerLimit)), Why::Bound);
         }
     }
     if (rc == SQLITE_DONE) {
@@ -290,10 +318,18 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     case Budget::Stop::Asked:
         stopped_ = true;
         return Fail(SQLITE_INTERRUPT, kCompanionStopped(), Why::Failed);
-    case Budget::Stop::Steps:
-        return Fail(SQLITE_INTERRUPT, kCompanionNoProgress().arg(stepLimit_ / 1000000), Why::Bound);
+    case Budget::Stop::Steps: {
+        // What the statement did, as it was: the rows it found earned it
+        // more steps, and they are told.
+        const qint64 millions = budget.Steps() / 1000000;
+        const qint64 rows = budget.Rows();
+        const QString why = rows == 0   ? kCompanionNoProgress().arg(millions)
+                            : rows == 1 ? kCompanionStepsForOneRow().arg(millions)
+                                        : kCompanionStepsForRows().arg(millions).arg(rows);
+        return Fail(SQLITE_INTERRUPT, why, Why::Bound);
+    }
     case Budget::Stop::Processor:
-        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchWork().arg(processorLimitMs_ / 1000), Why::Bound);
+        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchWork().arg(processorLimitMs / 1000), Why::Bound);
     case Budget::Stop::Memory:
         return Fail(SQLITE_INTERRUPT, kCompanionTooMuchMemory().arg(Megabytes(kMemoryLimitBytes)), Why::Bound);
     case Budget::Stop::None:
@@ -392,6 +428,79 @@ bool CompanionDB::EachRow(const QString& sql, const QVariantList& params,
         prepared(statement.stmt);
     }
     return StepAll(statement.stmt, row);
+}
+
+CompanionDB::Walk CompanionDB::EachPart(const QString& table, const QString& partSql, const QVariantList& params,
+                                        const std::function<qint64(sqlite3_stmt*)>& row,
+                                        const std::function<void()>& betweenParts, qint64 partRows, Numbers numbers) {
+    // A table's rows are numbered; a view's are not (no number, or none to ask for).
+    bool numbered = false;
+    const QString probe = QStringLiteral("SELECT typeof(rowid)='integer' FROM %1 LIMIT 1").arg(table);
+    const bool probed = EachRow(probe, {}, [&](sqlite3_stmt* s) {
+        numbered = sqlite3_column_int(s, 0) != 0;
+        return qint64(8);
+    });
+    // Failed for another reason than there being no number to ask for.
+    if (!probed && LastErrorCode != SQLITE_ERROR) {
+        return Walk::Failed;
+    }
+    if (numbered && numbers == Numbers::RiseOrRepeat) {
+        // Repeats are told apart from a column named "rowid" only by the
+        // table's columns: one that has it is read whole, as a view is.
+        bool shadowed = false;
+        const bool looked = EachRow(
+            QStringLiteral("SELECT count(*) FROM pragma_table_info(?1) WHERE name IN ('rowid', 'oid', '_rowid_') "
+                           "COLLATE NOCASE"),
+            {table}, [&](sqlite3_stmt* s) {
+                shadowed = sqlite3_column_int64(s, 0) > 0;
+                return qint64(8);
+            });
+        if (!looked) {
+            return Walk::Failed;
+        }
+        numbered = !shadowed;
+    }
+    if (!numbered) {
+        return Walk::Unnumbered;
+    }
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        qint64 inPart = 0;
+        qint64 last = after;
+        // Row numbers rise, so every part starts past the one before. A
+        // column of the table named "rowid" may hold anything: one that is no
+        // number, or does not rise, ends the read, or it would never end.
+        bool disorder = false;
+        QVariantList bound = params;
+        bound << after << partRows;
+        const bool ok = EachRow(partSql, bound, [&](sqlite3_stmt* s) {
+            const qint64 number = sqlite3_column_int64(s, 0);
+            const bool repeat = numbers == Numbers::RiseOrRepeat && inPart > 0 && number == last;
+            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || (number <= last && !repeat)) {
+                disorder = true;
+                return kAnswerLimitBytes + 1; // stops the part
+            }
+            if (!repeat) {
+                ++inPart;
+            }
+            last = number;
+            return row(s);
+        });
+        if (disorder) {
+            FailDamaged();
+            return Walk::Failed;
+        }
+        if (!ok) {
+            return Walk::Failed;
+        }
+        if (inPart < partRows) {
+            return Walk::Done;
+        }
+        after = last;
+        if (betweenParts) {
+            betweenParts();
+        }
+    }
 }
 
 std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVariantList& params) {

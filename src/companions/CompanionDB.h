@@ -41,6 +41,7 @@ public:
     static constexpr qint64 kStepLimit = 20000000;                // SQLite's steps before a row
     static constexpr qint64 kStepsPerRow = 100;                   // and more for each row returned
     static constexpr int kProcessorLimitMs = 10000;               // the thread's processor time for one statement
+    static constexpr int kProcessorPerPartMs = 100;               // and more for each part of a statement's file
     static constexpr int kValueLimitBytes = 16 * 1024 * 1024;     // longest text or blob made or read
     static constexpr int kStatementLimitBytes = 1024 * 1024;      // longest statement text
     static constexpr qint64 kMemoryLimitBytes = 96 * 1024 * 1024; // SQLite's own memory for one statement
@@ -113,7 +114,26 @@ protected:
     // LastErrorCode say why (`otherwise` for a failure that neither a bound,
     // damage nor the file's shape explains; empty: that the file is not of
     // its kind).
-    bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row, const QString& otherwise = {});
+    // A statement over a file of `parts` parts (see EachPart) has the bounds
+    // of as many part queries: their steps and their answer; and
+    // kProcessorPerPartMs more of the processor for each part past the first.
+    bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row, const QString& otherwise = {},
+                 qint64 parts = 1);
+    // Steps over the rows of `table` in parts of `partRows` of its rows, by
+    // row number, each part one query under the bounds whatever the rows
+    // hold, so that none grows with the file; `betweenParts` is called
+    // between them. `partSql` selects a part: the row number as its column 0,
+    // the rows numbered after ?(n+1) in rising order, at most ?(n+2) numbers,
+    // where n is the number of `params` (bound from ?1); `row` as EachRow's.
+    // Numbers must rise from row to row (else the file is told as damaged,
+    // or the walk would never end); with RiseOrRepeat a number may come in
+    // several rows one after another (a part that joins a row to several).
+    // A table without row numbers (a view) is left to the caller: Unnumbered.
+    enum class Numbers { Rise, RiseOrRepeat };
+    enum class Walk { Done, Failed, Unnumbered };
+    Walk EachPart(const QString& table, const QString& partSql, const QVariantList& params,
+                  const std::function<qint64(sqlite3_stmt*)>& row, const std::function<void()>& betweenParts,
+                  qint64 partRows, Numbers numbers = Numbers::Rise);
     // Fails with the plain reason for SQLite's code `rc` on currentSQL (a
     // bound's, a damaged file's, what the file lacks, or `otherwise`), SQLite's
     // own words to the log; false.

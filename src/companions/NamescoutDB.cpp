@@ -1,8 +1,10 @@
 #include "companions/NamescoutDB.h"
 
 #include "common/mURLs.h"
+#include "db/KeywordStore.h"
 #include "runtime/Localization.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -37,6 +39,16 @@ int ReadOnlyAuthorizer(void* recursive, int action, const char*, const char*, co
     }
 }
 
+// This program's own walks over the library are fixed reads; only the views
+// they read may hold a recursive query, which is refused and noted.
+int WalkAuthorizer(void* recursive, int action, const char*, const char*, const char*, const char*) {
+    if (action == SQLITE_RECURSIVE) {
+        *static_cast<bool*>(recursive) = true;
+        return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
+
 // Whether the text after the first statement holds another one (blanks,
 // semicolons and comments do not count).
 bool HoldsMore(sqlite3* db, const char* tail) {
@@ -55,6 +67,56 @@ bool HoldsMore(sqlite3* db, const char* tail) {
     }
     return false;
 }
+
+// The part of a folder group's domains that the relations numbered after ?2
+// hold, at most ?3 of them: every relation gives a row with its number, and
+// its domain (column 1) where column 2 says it is the group's ?1. The rows
+// are those of the whole folder's query, a relation joined to every domain
+// and group it names.
+const QString kFolderPart = QStringLiteral(
+    "SELECT r.n, d.domainName, d.domainId IS NOT NULL AND g.groupID IS NOT NULL FROM (SELECT rowid AS n, domainId, "
+    "groupId FROM groupRelations WHERE rowid > ?2 ORDER BY rowid LIMIT ?3) AS r LEFT JOIN domains AS d ON r.groupId "
+    "= ?1 AND d.domainId = r.domainId LEFT JOIN groups AS g ON d.domainId IS NOT NULL AND g.groupID = ?1 ORDER BY "
+    "r.n");
+const QString kLibraryPart =
+    QStringLiteral("SELECT rowid, domainName FROM domains WHERE rowid > ?1 ORDER BY rowid LIMIT ?2");
+const QString kLibrary = QStringLiteral("SELECT * FROM Domains");
+const QString kFolder = QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = "
+                                       "groupRelations.domainId JOIN groups ON "
+                                       "groupRelations.groupId=groups.groupID  WHERE groups.groupID = ?");
+
+// A listing's domains gathered into parts, each handed over once it holds
+// kDomainPart domains or kPartBytes of text, so that what waits to be taken
+// stays small whatever the values hold.
+class Parts {
+public:
+    static constexpr qint64 kPartBytes = 16 * 1024 * 1024;
+    explicit Parts(const NamescoutDB::TakePart& take) : take_(take) {}
+    // Keeps the domain in the column; answers what it keeps in the answer
+    // (its text in UTF-16, as a list shows it, and its place).
+    qint64 Keep(sqlite3_stmt* s, int column) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        const int bytes = sqlite3_column_bytes(s, column);
+        part_.AddUtf8(std::string_view(value ? value : "", size_t(bytes)));
+        bytes_ += bytes;
+        if (part_.Count() >= NamescoutDB::kDomainPart || bytes_ >= kPartBytes) {
+            Flush();
+        }
+        return qint64(bytes) * 2 + 48;
+    }
+    void Flush() {
+        if (!part_.IsEmpty() && take_) {
+            take_(part_);
+        }
+        part_.Clear();
+        bytes_ = 0;
+    }
+
+private:
+    const NamescoutDB::TakePart& take_;
+    KeywordStore part_;
+    qint64 bytes_ = 0;
+};
 
 } // namespace
 
@@ -119,20 +181,100 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
 }
 
 Result<void> NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains) {
+    QStringList found;
+    const Result<void> listed = ListDomains(group, [&found](KeywordStore& part) {
+        for (qsizetype i = 0; i < part.Count(); ++i) {
+            found << part.At(i);
+        }
+    });
+    if (listed) {
+        domains << found;
+    }
+    return listed;
+}
+
+Result<void> NamescoutDB::ListDomains(const DomainGroup* group, const TakePart& take) {
+    if (group != nullptr && group->IsSmart()) {
+        return RunDomainQuery(group->SQL, {}, take, true, LibraryParts());
+    }
+    if (!IsOpen()) {
+        return Failures::Caution(kTheNamescoutDatabaseIsNot()).Through(QStringLiteral("NamescoutDB.ListDomains"));
+    }
+    Parts parts(take);
+    // The tables may be views, which may be recursive.
+    sqlite3* db = LinksDb->Handle();
+    bool recursive = false;
+    sqlite3_set_authorizer(db, WalkAuthorizer, &recursive);
+    const Walk walk = group == nullptr
+                          ? EachPart(
+                                QStringLiteral("domains"), kLibraryPart, {},
+                                [&parts](sqlite3_stmt* s) { return parts.Keep(s, 1); }, {}, kDomainPart)
+                          : EachPart(
+                                QStringLiteral("groupRelations"), kFolderPart, {group->ID},
+                                [&parts](sqlite3_stmt* s) {
+                                    return sqlite3_column_int(s, 2) != 0 ? parts.Keep(s, 1) : kSteppedRowBytes;
+                                },
+                                {}, kDomainPart, Numbers::RiseOrRepeat);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (recursive) {
+        return Failures::Caution(kTheGroupsQueryIsRecursive()).Through(QStringLiteral("NamescoutDB.ListDomains"));
+    }
+    switch (walk) {
+    case Walk::Done:
+        parts.Flush();
+        return {};
+    case Walk::Failed:
+        return Failures::Caution(ErrorMessage()).Through(QStringLiteral("NamescoutDB.ListDomains"));
+    case Walk::Unnumbered:
+        break;
+    }
+    // A view: its rows in one query.
     if (group == nullptr) {
-        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains, false);
+        return RunDomainQuery(kLibrary, {}, take, false);
     }
-    if (group->IsSmart()) {
-        return RunDomainQuery(group->SQL, {}, domains);
+    return RunDomainQuery(kFolder, {group->ID}, take, false);
+}
+
+qint64 NamescoutDB::LibraryParts() {
+    qint64 rows = 0;
+    for (const QString& table : {QStringLiteral("domains"), QStringLiteral("groupRelations")}) {
+        bool isTable = false;
+        EachRow(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+                {table}, [&isTable](sqlite3_stmt* s) {
+                    isTable = sqlite3_column_int64(s, 0) > 0;
+                    return kSteppedRowBytes;
+                });
+        // A table's rows are counted without stepping over them; a view
+        // would be read whole.
+        if (isTable) {
+            EachRow(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, [&rows](sqlite3_stmt* s) {
+                rows += std::max<qint64>(0, sqlite3_column_int64(s, 0));
+                return kSteppedRowBytes;
+            });
+        }
     }
-    return RunDomainQuery(QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = "
-                                         "groupRelations.domainId JOIN groups ON "
-                                         "groupRelations.groupId=groups.groupID  WHERE groups.groupID = ?"),
-                          {group->ID}, domains, false);
+    return std::max<qint64>(1, (rows + kDomainPart - 1) / kDomainPart);
 }
 
 Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains,
                                          bool groupsOwn) {
+    QStringList found;
+    const Result<void> listed = RunDomainQuery(
+        sql, params,
+        [&found](KeywordStore& part) {
+            for (qsizetype i = 0; i < part.Count(); ++i) {
+                found << part.At(i);
+            }
+        },
+        groupsOwn);
+    if (listed) {
+        domains << found;
+    }
+    return listed;
+}
+
+Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, const TakePart& take,
+                                         bool groupsOwn, qint64 parts) {
     auto fail = [](const QString& why) -> Result<void> {
         return Failures::Caution(why).Through(QStringLiteral("NamescoutDB.RunDomainQuery"));
     };
@@ -187,20 +329,12 @@ Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList&
         return fail(kTheGroupsQueryListsNo());
     }
     Bind(stmt, params);
-    QStringList found;
+    Parts found(take);
     const bool ok = StepAll(
-        stmt,
-        [&found, column](sqlite3_stmt* s) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-            const int bytes = sqlite3_column_bytes(s, column);
-            found << (value ? QString::fromUtf8(value, bytes) : QString());
-            // A list entry: the text in UTF-16 and its place in the list.
-            return qint64(bytes) * 2 + 48;
-        },
-        otherwise);
+        stmt, [&found, column](sqlite3_stmt* s) { return found.Keep(s, column); }, otherwise, parts);
     if (!ok) {
         return fail(ErrorMessage());
     }
-    domains << found;
+    found.Flush();
     return {};
 }

@@ -4,7 +4,6 @@
 #include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
-#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -87,58 +86,21 @@ qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
 bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& params,
                                  const std::function<qint64(sqlite3_stmt*)>& row,
                                  const std::function<void()>& betweenParts) {
-    // A table's rows are numbered; a view's are not (no number, or none to ask for).
-    bool numbered = false;
-    const QString probe = QStringLiteral("SELECT typeof(rowid)='integer' FROM suggested LIMIT 1");
-    const bool probed = EachRow(probe, {}, [&](sqlite3_stmt* s) {
-        numbered = sqlite3_column_int(s, 0) != 0;
-        return qint64(8);
-    });
-    // Failed for another reason than there being no number to ask for.
-    if (!probed && LastErrorCode != SQLITE_ERROR) {
-        return false;
-    }
-    if (!numbered) {
-        return EachRow(QStringLiteral("SELECT NULL, %1 FROM suggested").arg(columns), params, row);
-    }
     // The part's row number and limit follow the caller's parameters.
     const qsizetype n = params.size();
     const QString parts = QStringLiteral("SELECT rowid, %1 FROM suggested WHERE rowid>?%2 ORDER BY rowid LIMIT ?%3")
                               .arg(columns)
                               .arg(n + 1)
                               .arg(n + 2);
-    qint64 after = std::numeric_limits<qint64>::min();
-    for (;;) {
-        qint64 inPart = 0;
-        // Row numbers rise, so every part starts past the one before. A
-        // column of the table named "rowid" may hold anything: one that is no
-        // number, or does not rise, ends the read, or it would never end.
-        bool disorder = false;
-        QVariantList bound = params;
-        bound << after << kKeywordPart;
-        const bool ok = EachRow(parts, bound, [&](sqlite3_stmt* s) {
-            const qint64 number = sqlite3_column_int64(s, 0);
-            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || number <= after) {
-                disorder = true;
-                return kAnswerLimitBytes + 1; // stops the part
-            }
-            after = number;
-            ++inPart;
-            return row(s);
-        });
-        if (disorder) {
-            return FailDamaged();
-        }
-        if (!ok) {
-            return false;
-        }
-        if (inPart < kKeywordPart) {
-            return true;
-        }
-        if (betweenParts) {
-            betweenParts();
-        }
+    switch (EachPart(QStringLiteral("suggested"), parts, params, row, betweenParts, kKeywordPart)) {
+    case Walk::Done:
+        return true;
+    case Walk::Failed:
+        return false;
+    case Walk::Unnumbered:
+        break;
     }
+    return EachRow(QStringLiteral("SELECT NULL, %1 FROM suggested").arg(columns), params, row);
 }
 
 bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace companiontest {
@@ -33,6 +34,23 @@ struct EndlessReads {
     EndlessReads(const EndlessReads&) = delete;
     EndlessReads& operator=(const EndlessReads&) = delete;
 };
+
+// Peak resident memory, measured from ResetPeakMemory on (Linux keeps the
+// high-water mark in /proc and lets a process reset its own).
+inline void ResetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("5");
+}
+
+inline qint64 PeakMemoryMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
+    return hwm.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong() / 1024;
+}
 
 inline QString DataHome() {
     const QString env = qEnvironmentVariable("XDG_DATA_HOME");
@@ -129,6 +147,59 @@ inline QString MakeTermquarry(bool wal = false) {
         script.prepend(QStringLiteral("PRAGMA journal_mode=WAL;\n"));
     }
     return MakeFile(QStringLiteral("Termquarrys/Termquarrys"), script);
+}
+
+// The tables of a Namescout library, empty.
+inline const char* kNamescoutTables = R"SQL(
+CREATE TABLE options (key TEXT, keyvalue TEXT);
+CREATE TABLE groups (groupid INTEGER PRIMARY KEY, groupName TEXT, groupSql TEXT, sortOrder INTEGER);
+CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName TEXT, Created TEXT, currentPageRank TEXT,
+  currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, blogRank INTEGER,
+  thumbnail TEXT, pageDescription TEXT);
+CREATE TABLE groupRelations (domainId INTEGER, groupId INTEGER);
+)SQL";
+
+// A sound smart group of seven conditions: every one but the last holds for
+// "domain-<i>.com" too, so each domain costs SQLite its work (some 22
+// steps), and over a million domains the query needs more steps than the
+// bounds of one query allow for the 13 rows it finds.
+inline const char* kSevenLikes =
+    "SELECT domainName FROM domains WHERE domainName LIKE '%.%' AND domainName LIKE '%-%' AND domainName LIKE '%o%' "
+    "AND domainName LIKE '%n%' AND domainName LIKE '%i%' AND domainName LIKE '%c%' AND domainName LIKE '%.net'";
+
+// The name of the large library's domain i (from 1): the first 13 are the
+// ones kSevenLikes finds.
+inline QString LargeDomain(qint64 i) {
+    return i <= 13 ? QStringLiteral("quick-brown-fox-%1.net").arg(i) : QStringLiteral("domain-%1.com").arg(i);
+}
+
+// A Namescout library of `count` domains (LargeDomain), made by the sqlite3
+// tool in one transaction, with the groups "Seven likes" (kSevenLikes),
+// "Every third" (a folder of every third of the first `folderSpan` domains,
+// domain 3 twice, among relations to a group that does not exist) and
+// "Everything" (a smart group of every domain).
+inline QString LargeNamescout(qint64 count, qint64 folderSpan = 60000) {
+    QString sevenLikes = QString::fromUtf8(kSevenLikes);
+    sevenLikes.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString script =
+        QString::fromUtf8(kNamescoutTables) +
+        QStringLiteral(
+            "BEGIN;\n"
+            "INSERT INTO groups VALUES(1,'Seven likes','%1',1);\n"
+            "INSERT INTO groups VALUES(2,'Every third','',2);\n"
+            "INSERT INTO groups VALUES(3,'Everything','SELECT domainName FROM domains',3);\n"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%2) "
+            "INSERT INTO domains (domainId, domainName, pageDescription) SELECT i, CASE WHEN i<=13 THEN "
+            "'quick-brown-fox-'||i||'.net' ELSE 'domain-'||i||'.com' END, 'a page about domain '||i "
+            "FROM k;\n"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%3) "
+            "INSERT INTO groupRelations SELECT i, CASE WHEN i % 3 = 0 THEN 2 ELSE 5 END FROM k WHERE i % 3 <> 2;\n"
+            "INSERT INTO groupRelations VALUES(3,2);\n"
+            "COMMIT;\n")
+            .arg(sevenLikes)
+            .arg(count)
+            .arg(folderSpan);
+    return MakeFile(QStringLiteral("Namescout/Namescout Database"), script);
 }
 
 // Ten digits, and views over them with 10^12 rows.

@@ -7,6 +7,9 @@
 #include "CompanionFixtures.h"
 #include "companions/CompanionFiles.h"
 
+#include "db/KeywordStore.h"
+
+#include <algorithm>
 #include <optional>
 
 using namespace companiontest;
@@ -60,6 +63,72 @@ TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
     }
     listing.reset();
     EXPECT_EQ(Sha256(file), before);
+}
+
+// A library of ten parts: the domains come a part at a time from the event
+// loop, in the library's order, before the answer; a Cancel hands over no
+// part after it, and a listing whose worker waits for its parts to be taken
+// ends at once when it is cancelled or destroyed.
+TEST(DomainListing, TheDomainsComeAPartAtATimeAndNoneAfterTheEnd) {
+    constexpr int kDomains = 10 * NamescoutDB::kDomainPart;
+    const QString file = LargeNamescout(kDomains, 0);
+    qint64 listed = 0;
+    qint64 largest = 0;
+    bool inOrder = true;
+    bool answered = false;
+    std::optional<DomainListing::Answer> answer;
+    std::unique_ptr<DomainListing> listing;
+    bool cancelAtFirst = false;
+    auto part = [&](KeywordStore& p) {
+        EXPECT_FALSE(answered) << "a part after the answer";
+        if (cancelAtFirst && listed == 0) {
+            listing->Cancel();
+        }
+        largest = std::max<qint64>(largest, p.Count());
+        for (qsizetype i = 0; i < p.Count(); ++i) {
+            inOrder = inOrder && p.At(i) == LargeDomain(++listed);
+        }
+    };
+    auto keep = [&](const DomainListing::Answer& a) {
+        answered = true;
+        answer = a;
+    };
+    listing = std::make_unique<DomainListing>(file, nullptr, part, keep);
+    EXPECT_EQ(listed, 0) << "handed over from the event loop, not while being made";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->ok) << answer->error.toStdString();
+    EXPECT_TRUE(answer->domains.isEmpty()) << "they came in parts";
+    EXPECT_EQ(listed, kDomains);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(largest, NamescoutDB::kDomainPart);
+
+    struct Case {
+        const char* name;
+        bool cancel; // else the listing is destroyed
+    };
+    for (const Case c : {Case{"cancelled", true}, Case{"destroyed", false}}) {
+        SCOPED_TRACE(c.name);
+        listed = 0;
+        answered = false;
+        answer.reset();
+        // Cancelled as the first part is taken, or destroyed once it is,
+        // while the worker reads on until parts wait for their turn.
+        cancelAtFirst = c.cancel;
+        listing = std::make_unique<DomainListing>(file, nullptr, part, keep);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return listed > 0; }));
+        if (c.cancel) {
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
+            EXPECT_TRUE(answer->stopped);
+            EXPECT_FALSE(answer->ok);
+            EXPECT_EQ(listed, NamescoutDB::kDomainPart) << "no part after the Cancel";
+        } else {
+            const qint64 before = listed;
+            listing.reset();
+            qvtest::Pump(50);
+            EXPECT_FALSE(answer) << "nothing is told once the listing is gone";
+            EXPECT_EQ(listed, before) << "no part once the listing is gone";
+        }
+    }
 }
 
 } // namespace

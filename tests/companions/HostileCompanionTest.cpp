@@ -19,23 +19,6 @@ using namespace companiontest;
 
 namespace {
 
-// Peak resident memory, measured from ResetPeakMemory on (Linux keeps the
-// high-water mark in /proc and lets a process reset its own).
-void ResetPeakMemory() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("5");
-}
-
-qint64 PeakMemoryMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    return hwm.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong() / 1024;
-}
-
 constexpr qint64 kPeakLimitMB = 300;
 constexpr qint64 kWithinLimitMs = kStepLimitCpuMs;
 
@@ -436,4 +419,99 @@ TEST(HostileCompanion, AHugeKeywordIsCountedButNotRead) {
     EXPECT_EQ(db.ReadExportedKeywords(2, other), TermquarryDB::KeywordsRead::Read);
     EXPECT_EQ(other.Count(), 3);
     EXPECT_EQ(Sha256(file), before);
+}
+
+// A library of many parts (30,000 domains in a table): each smart group gets
+// the bounds of as many part queries, so one whose work grows faster than
+// the library, or whose answer or memory does, still stops, with one plain
+// reason that says what it found; parts are handed over as they are read, so
+// the memory stays small; and a library whose row numbers do not rise ends
+// its read as a damaged file's.
+TEST(HostileCompanion, OverALibraryOfManyPartsEveryGroupStopsWithOnePlainReason) {
+    const QString file = LargeNamescout(30000, 0);
+    const QByteArray before = Sha256(file);
+    auto db = OpenHostile();
+    ASSERT_EQ(db->LibraryParts(), 4);
+    const QString noneFound =
+        QStringLiteral("^Reading the file went through more than 80 million steps without finding a row and was "
+                       "stopped\\.$");
+    const QString someFound = QStringLiteral(
+        "^Reading the file went through more than 80 million steps, in which it found \\d+ rows, and was stopped\\.$");
+    const struct {
+        const char* name;
+        const char* sql;
+        QString reason; // a pattern of the whole reason
+    } cases[] = {
+        {"crossed, nothing found",
+         "SELECT a.domainName FROM domains a, domains b WHERE length(a.domainName) + length(b.domainName) < 0",
+         noneFound},
+        {"crossed, a row now and then",
+         "SELECT a.domainName FROM domains a, domains b WHERE a.domainId <= 400 AND (b.domainId = 1 OR "
+         "length(a.domainName) + length(b.domainName) < 0)",
+         someFound},
+        {"crossed, every row found", "SELECT a.domainName FROM domains a, domains b WHERE a.domainId <= 400",
+         QStringLiteral("^The file's answer is larger than 256 MB and was not read\\.$")},
+        {"many large values", "SELECT hex(randomblob(6000000)) AS domainName FROM domains",
+         QStringLiteral("^The file's answer is larger than 256 MB and was not read\\.$")},
+        {"sorted, crossed", "SELECT a.domainName FROM domains a, domains b ORDER BY a.domainName || b.domainName",
+         QStringLiteral("^Reading the file needed more than 96 MB of memory and was stopped\\.$")},
+    };
+    const DomainGroup plain(QStringLiteral("Plain"), true, QStringLiteral("SELECT 'plain.example' AS domainName"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DomainGroup group(QString::fromUtf8(c.name), true, QString::fromUtf8(c.sql));
+        qint64 handed = 0;
+        ResetPeakMemory();
+        const qint64 memory = PeakMemoryMB();
+        const qint64 cpu = qvtest::ThreadCpuMs();
+        const Result<void> listed = db->ListDomains(&group, [&handed](KeywordStore& part) { handed += part.Count(); });
+        EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
+        EXPECT_LT(PeakMemoryMB() - memory, 200);
+        ASSERT_FALSE(listed.ok()) << handed << " domains";
+        const QString why = listed.failure().message;
+        EXPECT_TRUE(QRegularExpression(c.reason).match(why).hasMatch()) << why.toStdString();
+        EXPECT_TRUE(db->OverBudget());
+        // The file still answers the next listing at once.
+        QStringList domains;
+        EXPECT_TRUE(db->ListDomains(&plain, domains).ok());
+        EXPECT_EQ(domains, QStringList{QStringLiteral("plain.example")});
+    }
+    // Rows that each cost much and take few steps: the processor time stops
+    // them, a part adding a little to one query's limit (here 2 s).
+    db->SetProcessorLimit(2000);
+    const DomainGroup costly(
+        QStringLiteral("Costly"), true,
+        QStringLiteral("SELECT domainName FROM domains WHERE length(hex(randomblob(300000 + domainId))) < 0"));
+    const qint64 cpu = qvtest::ThreadCpuMs();
+    const Result<void> stopped = db->ListDomains(&costly, [](KeywordStore&) {});
+    const qint64 used = qvtest::ThreadCpuMs() - cpu;
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.failure().message,
+              QStringLiteral("Reading the file took more than 2 seconds of processor time and was stopped."));
+    EXPECT_GE(used, 2000 + 3 * CompanionDB::kProcessorPerPartMs) << "the processor time is what stopped it";
+    EXPECT_LT(used, 4 * 2000) << "not four times one query's limit";
+    db.reset();
+    EXPECT_EQ(Sha256(file), before);
+
+    // Domains whose "rowid" column does not rise: the library's read in parts
+    // by that number would start again and again; it ends at once.
+    const QString disordered =
+        MakeFile(QStringLiteral("Namescout/Namescout Database"),
+                 QString::fromUtf8(kNamescoutTables) +
+                     QStringLiteral("DROP TABLE domains;\n"
+                                    "CREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName TEXT);\n"
+                                    "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                    "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i=0 THEN 1 ELSE "
+                                    "'k'||i END, 'd'||i||'.test' FROM k;\n")
+                         .arg(2 * NamescoutDB::kDomainPart));
+    auto library = OpenHostile();
+    QStringList domains{QStringLiteral("kept")};
+    const qint64 started = qvtest::ThreadCpuMs();
+    const Result<void> listed = library->ListDomains(nullptr, domains);
+    EXPECT_LT(qvtest::ThreadCpuMs() - started, kWithinLimitMs);
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.failure().message,
+              QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
+                             "while it was read."));
+    EXPECT_EQ(domains, QStringList{QStringLiteral("kept")});
 }

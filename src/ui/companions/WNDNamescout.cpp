@@ -5,6 +5,7 @@
 #include "common/Resources.h"
 #include "companions/NamescoutDB.h"
 #include "db/DBGlobals.h"
+#include "db/KeywordStore.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
@@ -17,7 +18,10 @@
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLocale>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -30,6 +34,11 @@ QV_LOCALIZED(kTheGroupsCouldNotBeRead, "WNDNamescout", "The groups of the Namesc
 //: Message of the Namescout window; %1: the group's name.
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
 QV_LOCALIZED(kListingTheDomains, "WNDNamescout", "Listing the domains…")
+//: Status of the Namescout window; %1: how many domains are listed so far.
+QV_LOCALIZED(kListingTheDomainsSoFar, "WNDNamescout", "Listing the domains… %1 so far")
+//: Why the Namescout window could not list a group's domains.
+QV_LOCALIZED(kTooManyDomains, "WNDNamescout",
+             "They hold more than 4 GB of text, more than the list holds, and were not listed.")
 QV_LOCALIZED(kListingTheGroups, "WNDNamescout", "Listing the groups…")
 
 //: Title of the Namescout window (a product name).
@@ -84,6 +93,16 @@ QLabel* Label(QWidget* parent, const QString& text) {
 
 } // namespace
 
+// The domains of the chosen entry, their UTF-8 texts one after another: a
+// million of them cost little more than their text.
+class DomainRows : public ListBoxModel {
+public:
+    QString CellText(qsizetype row, int column) const override {
+        return column == 0 && row >= 0 && row < domains.Count() ? domains.At(row) : QString();
+    }
+    KeywordStore domains;
+};
+
 WNDNamescout* WNDNamescout::Get() {
     return SingleInstance<WNDNamescout>::Get();
 }
@@ -125,6 +144,8 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     LSTDomains->UseGradient = false;
     LSTDomains->UseAlternateRows = true;
     LSTDomains->SetColumnAlignmentOffset(0, cNamescoutLibraryList::kTextOffset);
+    domains_ = std::make_shared<DomainRows>();
+    LSTDomains->SetModel(domains_);
     ABAddSites = new AquaButton(c);
     Place(ABAddSites, 390, 200, 100, 23, LockRight | LockBottom);
     ABAddSites->SetCaption(kAddWebsites());
@@ -212,12 +233,23 @@ void WNDNamescout::ShowNotInstalledMessage() {
     SetPage(1);
 }
 
-void WNDNamescout::Message(const QString& message, const QString& explanation) {
+void WNDNamescout::Message(const QString& message, const QString& explanation, QWidget* list) {
+    // The box takes the keyboard, and gives it back to whichever window the
+    // window manager picks (a palette such as this one is not picked); a
+    // control that had it may hide meanwhile (the Cancel of a listing). It
+    // goes back to this window's list.
+    QWidget* had = focusWidget();
+    QWidget* back = had == LSTDomains || had == LSTGroups ? had : list;
     Dialogs::MessageRequest r;
     r.message = message;
     r.explanation = explanation;
     r.parent = this;
+    const QPointer<WNDNamescout> self(this);
     Dialogs::ShowMessage(r);
+    if (self && !IsClosing() && isVisible() && back->isVisibleTo(this)) {
+        TakeKeyboard();
+        back->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void WNDNamescout::Open() {
@@ -239,7 +271,7 @@ void WNDNamescout::Open() {
     DBNamescout = std::make_unique<NamescoutDB>();
     DBNamescout->inHibitMsgBox = true; // the window says it once, below
     if (!DBNamescout->Open(file)) {
-        Message(kErrorOpeningNamescoutDatabase(), DBNamescout->ErrorMessage());
+        Message(kErrorOpeningNamescoutDatabase(), DBNamescout->ErrorMessage(), LSTGroups);
         return;
     }
     WebSitePic = Resources::GetPNGPicture(QStringLiteral("network-small.png"));
@@ -261,7 +293,7 @@ void WNDNamescout::Open() {
 void WNDNamescout::GroupsDone(const CompanionRead::Outcome& outcome, const QList<DomainGroup>& groups) {
     ShowListing(false);
     if (!outcome.ok && !outcome.stopped) {
-        Message(kTheGroupsCouldNotBeRead(), outcome.error);
+        Message(kTheGroupsCouldNotBeRead(), outcome.error, LSTGroups);
     }
     LSTGroups->AddLibrary();
     for (const DomainGroup& group : groups) {
@@ -280,19 +312,46 @@ void WNDNamescout::CloseWindow() {
     DBNamescout.reset();
 }
 
+void WNDNamescout::ClearDomains() {
+    LSTDomains->DeleteAllRows();
+    domains_->domains.Clear();
+    LSTDomains_Change();
+}
+
+void WNDNamescout::DomainsRead(KeywordStore& part) {
+    if (tooMany_) {
+        return;
+    }
+    KeywordStore& domains = domains_->domains;
+    const qsizetype from = domains.Count();
+    if (from == 0) {
+        domains.Reserve(part.Count(), part.TextBytes());
+    }
+    for (qsizetype i = 0; i < part.Count(); ++i) {
+        if (!domains.AddUtf8(part.Utf8At(i))) {
+            // Listed whole or not at all: the rest is not read.
+            tooMany_ = true;
+            listing_->Cancel();
+            break;
+        }
+    }
+    LSTDomains->AddModelRows(from, domains.Count());
+    StatListing->setText(kListingTheDomainsSoFar().arg(QLocale().toString(domains.Count())));
+}
+
 void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
     // A listing under way gives way to the new one.
     listing_.reset();
     ShowListing(false);
-    LSTDomains->DeleteAllRows();
-    LSTDomains_Change();
+    ClearDomains();
+    tooMany_ = false;
     if (!DBNamescout) {
         return;
     }
     const QString name = group ? group->Name : mLocalization::kLibrary();
     StatListing->setText(kListingTheDomains());
     listing_ = std::make_unique<DomainListing>(
-        DBNamescout->DataBaseFile, group,
+        DBNamescout->DataBaseFile, group, [this](KeywordStore& part) { DomainsRead(part); },
         [this, name](const DomainListing::Answer& answer) { ListingDone(name, answer); });
     QTimer::singleShot(kCancelAfterMs, this, [this, listing = listing_.get()] {
         if (listing_.get() == listing && listing->Running()) {
@@ -303,15 +362,16 @@ void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
 
 void WNDNamescout::ListingDone(const QString& name, const DomainListing::Answer& answer) {
     ShowListing(false);
-    if (answer.stopped) {
-        return; // the user's own Cancel
+    if (answer.ok) {
+        return; // every part is listed
     }
-    if (!answer.ok) {
-        Message(kTheDomainsOfCouldNot().arg(name), answer.error);
-        return;
+    // The domains listed so far are not the entry's.
+    ClearDomains();
+    if (tooMany_) {
+        Message(kTheDomainsOfCouldNot().arg(name), kTooManyDomains(), LSTGroups);
+    } else if (!answer.stopped) { // else the user's own Cancel
+        Message(kTheDomainsOfCouldNot().arg(name), answer.error, LSTGroups);
     }
-    LSTDomains->AddRows(answer.domains);
-    LSTDomains_Change();
 }
 
 void WNDNamescout::ABCancelListing_Action() {
@@ -362,7 +422,7 @@ void WNDNamescout::ABAddSites_Action() {
     if (!skipped.isEmpty()) {
         Message(skipped.size() == 1 ? kAlreadyTrackedWebsite().arg(skipped.first())
                                     : kAlreadyTrackedWebsites().arg(skipped.size()),
-                kNotAddedAgain().arg(skipped.join(QLatin1Char('\n'))));
+                kNotAddedAgain().arg(skipped.join(QLatin1Char('\n'))), LSTDomains);
     }
 }
 

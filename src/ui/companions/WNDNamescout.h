@@ -9,9 +9,14 @@
 // the window opens) and the domains are listed on a worker
 // (companions/CompanionRead, companions/DomainListing), so the window and the
 // rest of the program stay live while a companion's query runs; one that
-// takes longer than kCancelAfterMs shows a Cancel. A listing that fails (a
-// refused or over-bounds query, see NamescoutDB and CompanionDB) is said in
-// one message and leaves the window usable.
+// takes longer than kCancelAfterMs shows a Cancel and how many domains are
+// listed so far. The domains come a part at a time and are listed as they
+// come, each part in one turn of the event loop, held compactly by the list's
+// model (DomainRows: their UTF-8 texts), so that a library of any size is
+// listed. A listing that fails (a refused or over-bounds query, see
+// NamescoutDB and CompanionDB) empties the domain list, is said in one
+// message and leaves the window usable. After every message the keyboard is
+// back in the list it was in (else the list the message is about).
 //
 // One window at a time, made on first use and destroyed when it closes; its
 // place and size are kept under "Namescout_Left/Top/Width/Height", and
@@ -24,6 +29,8 @@
 #include <memory>
 
 class AquaButton;
+class DomainRows;
+class KeywordStore;
 class Canvas;
 class MegaListbox;
 class NamescoutDB;
@@ -83,8 +90,13 @@ protected:
 
 private:
     void SetPage(int page);
-    void Message(const QString& message, const QString& explanation);
+    // Shows the message over the window; the keyboard goes back to the list
+    // it was in, else to `list`.
+    void Message(const QString& message, const QString& explanation, QWidget* list);
     void ShowListing(bool on);
+    // Lists a part of the domains of the listing under way.
+    void DomainsRead(KeywordStore& part);
+    void ClearDomains();
     void ListingDone(const QString& name, const DomainListing::Answer& answer);
     void GroupsDone(const CompanionRead::Outcome& outcome, const QList<DomainGroup>& groups);
 
@@ -93,6 +105,10 @@ private:
     std::unique_ptr<DomainListing> listing_;
     // The read of the groups, made as the window opens.
     std::unique_ptr<CompanionRead> groups_;
+    // The domains LSTDomains shows.
+    std::shared_ptr<DomainRows> domains_;
+    // The listing under way found more than the list can hold.
+    bool tooMany_ = false;
     PicturePtr WebSitePic;
     int page_ = 0;
     QList<QWidget*> pages_[2];

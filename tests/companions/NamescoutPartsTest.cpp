@@ -1,0 +1,191 @@
+// A Namescout library of a million domains, made by the sqlite3 tool: the
+// library, its folders and its sound smart groups are listed whole, a part
+// at a time, each part within its bounds and the memory a part's; what the
+// sqlite3 tool answers for the library's own queries is what is listed; a
+// bound that stops a query says what it found.
+
+#include "CompanionFixtures.h"
+#include "companions/NamescoutDB.h"
+#include "db/KeywordStore.h"
+
+#include <algorithm>
+
+using namespace companiontest;
+
+namespace {
+
+constexpr qint64 kMillion = 1000000;
+
+// What one streamed listing handed over.
+struct Listed {
+    bool ok = false;
+    QString error;
+    qint64 count = 0;
+    qint64 largestPart = 0;
+    qint64 parts = 0;
+    bool inOrder = true; // each domain the library's next (LargeDomain)
+    QStringList kept;    // the domains, when asked for
+    qint64 grownMB = 0;  // how far the peak of memory rose while listing
+};
+
+Listed Stream(NamescoutDB& db, const DomainGroup* group, bool keep, bool libraryOrder) {
+    Listed l;
+    ResetPeakMemory();
+    const qint64 before = PeakMemoryMB();
+    const Result<void> listed = db.ListDomains(group, [&](KeywordStore& part) {
+        ++l.parts;
+        l.largestPart = std::max<qint64>(l.largestPart, part.Count());
+        for (qsizetype i = 0; i < part.Count(); ++i) {
+            const QString domain = part.At(i);
+            ++l.count;
+            if (libraryOrder && l.inOrder && domain != LargeDomain(l.count)) {
+                l.inOrder = false;
+                ADD_FAILURE() << "domain " << l.count << " is " << domain.toStdString();
+            }
+            if (keep) {
+                l.kept << domain;
+            }
+        }
+    });
+    l.grownMB = PeakMemoryMB() - before;
+    l.ok = listed.ok();
+    if (!listed) {
+        l.error = listed.failure().message;
+    }
+    return l;
+}
+
+// What the sqlite3 tool lists for the query, one domain a line.
+QStringList ToolLists(const QString& file, const QString& sql) {
+    const QString out = qvtest::SqliteQuery(file, QStringLiteral("SELECT domainName FROM (%1)").arg(sql));
+    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+}
+
+// A folder's query orders nothing: its domains are compared as a whole.
+QStringList Sorted(QStringList domains) {
+    domains.sort();
+    return domains;
+}
+
+const QString kFolderQuery = QStringLiteral(
+    "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
+    "groupRelations.groupId=groups.groupID  WHERE groups.groupID = 2");
+
+TEST(NamescoutParts, AMillionDomainsAreListedWholeAPartAtATime) {
+    const QString file = LargeNamescout(kMillion);
+    const QByteArray before = Sha256(file);
+    NamescoutDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    QList<DomainGroup> groups;
+    ASSERT_TRUE(db.GetGroupNames(groups).ok());
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(db.LibraryParts(), (kMillion + 40001 + NamescoutDB::kDomainPart - 1) / NamescoutDB::kDomainPart);
+
+    // The library: every domain, in the library's order, a part at a time;
+    // the memory grows by a part's (a whole answer of a million domains
+    // holds some 80 MB; SQLite's page cache holds 2 MB).
+    const Listed library = Stream(db, nullptr, false, true);
+    ASSERT_TRUE(library.ok) << library.error.toStdString();
+    EXPECT_EQ(library.count, kMillion);
+    EXPECT_TRUE(library.inOrder);
+    EXPECT_EQ(library.largestPart, NamescoutDB::kDomainPart);
+    EXPECT_EQ(library.parts, kMillion / NamescoutDB::kDomainPart);
+    EXPECT_LT(library.grownMB, 24);
+
+    // The smart groups, each one statement: seven conditions that find 13
+    // (more steps than one query's bounds allow), and every domain (a larger
+    // answer than one query's); and the folder, read by its relations.
+    struct Case {
+        const char* group;
+        bool libraryOrder;
+        qint64 count;
+        bool compare; // with what the sqlite3 tool lists for its query
+    };
+    const Case cases[] = {
+        {"Seven likes", true, 13, true},
+        {"Everything", true, kMillion, false},
+        {"Every third", false, 20001, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const auto g = std::find_if(groups.begin(), groups.end(),
+                                    [&](const DomainGroup& d) { return d.Name == QLatin1String(c.group); });
+        ASSERT_NE(g, groups.end());
+        const Listed l = Stream(db, &*g, c.compare, c.libraryOrder);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(l.count, c.count);
+        EXPECT_LE(l.largestPart, NamescoutDB::kDomainPart);
+        if (!c.compare) {
+            EXPECT_LT(l.grownMB, 24);
+        }
+        if (c.compare && g->IsSmart()) {
+            EXPECT_EQ(l.kept, ToolLists(file, g->SQL));
+        } else if (c.compare) {
+            EXPECT_EQ(Sorted(l.kept), Sorted(ToolLists(file, kFolderQuery)));
+        }
+    }
+
+    // The seven conditions under the bounds of one query stop, and the
+    // reason says what they found before.
+    QStringList found{QStringLiteral("kept")};
+    const Result<void> one = db.RunDomainQuery(QString::fromUtf8(kSevenLikes), {}, found);
+    ASSERT_FALSE(one.ok());
+    EXPECT_TRUE(db.OverBudget());
+    EXPECT_EQ(one.failure().message,
+              QStringLiteral("Reading the file went through more than 20 million steps, in which it found 13 rows, "
+                             "and was stopped."));
+    EXPECT_EQ(found, QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(Sha256(file), before);
+}
+
+// Folders whose relations join a domain to several rows (a library whose
+// domains repeat their ids), across parts, and relations whose table has a
+// column named "rowid": each is listed as the sqlite3 tool lists the folder's
+// query, once per row.
+TEST(NamescoutParts, FoldersAcrossPartsAreListedAsTheirQueryIs) {
+    const QString repeats =
+        QString::fromUtf8(kNamescoutTables) +
+        QStringLiteral("DROP TABLE domains;\n"
+                       "CREATE TABLE domains (domainId INTEGER, domainName TEXT, Created TEXT, currentPageRank "
+                       "TEXT, currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, "
+                       "blogRank INTEGER, thumbnail TEXT, pageDescription TEXT);\n"
+                       "INSERT INTO groups VALUES(2,'Every third','',1);\n"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<30000) "
+                       "INSERT INTO domains (domainId, domainName) SELECT i/2, 'd'||i||'.test' FROM k;\n"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<30000) "
+                       "INSERT INTO groupRelations SELECT i, CASE WHEN i%3=0 THEN 2 ELSE 4 END FROM k;\n");
+    const QString shadowed =
+        QString::fromUtf8(kNamescoutTables) +
+        QStringLiteral("DROP TABLE groupRelations;\n"
+                       "CREATE TABLE groupRelations (rowid INTEGER, domainId INTEGER, groupId INTEGER);\n"
+                       "INSERT INTO groups VALUES(2,'Every third','',1);\n"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<25000) "
+                       "INSERT INTO domains (domainId, domainName) SELECT i, 'd'||i||'.test' FROM k;\n"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<25000) "
+                       "INSERT INTO groupRelations SELECT 7, i, 2 FROM k WHERE i%3=0;\n");
+    const struct {
+        const char* name;
+        QString script;
+        qint64 count;
+    } cases[] = {
+        {"ids that repeat", repeats, 9999},
+        {"a column named rowid", shadowed, 8333},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = MakeFile(QStringLiteral("Namescout/Namescout Database"), c.script);
+        NamescoutDB db;
+        ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+        const DomainGroup folder = [&] {
+            QList<DomainGroup> groups;
+            EXPECT_TRUE(db.GetGroupNames(groups).ok());
+            return groups.value(0);
+        }();
+        const Listed l = Stream(db, &folder, true, false);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(l.count, c.count);
+        EXPECT_EQ(Sorted(l.kept), Sorted(ToolLists(file, kFolderQuery)));
+    }
+}
+
+} // namespace
