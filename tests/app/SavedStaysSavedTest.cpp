@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +68,12 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The file's inode: an atomic save puts a new one in place, whatever it writes.
+ino_t Inode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Moves the database and its companions from one name to another.
@@ -375,6 +382,7 @@ TEST_F(SavedStaysSaved, AStartWithoutTheDatabaseAsksAndQuitChangesNothing) {
         const QString kept = QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("kept"));
         c.takeAway(kept);
         const QByteArray preferences = ReadFile(Preferences::GetPreferencesFile());
+        const ino_t written = Inode(Preferences::GetPreferencesFile());
         const QString link = QFileInfo(DatabaseFile()).symLinkTarget();
 
         // Quit at the question: nothing made, nothing written.
@@ -387,6 +395,7 @@ TEST_F(SavedStaysSaved, AStartWithoutTheDatabaseAsksAndQuitChangesNothing) {
         ASSERT_EQ(asked.size(), 1) << qPrintable(told.join(u'\n'));
         EXPECT_TRUE(asked.first().contains(QDir::toNativeSeparators(DatabaseFile()))) << "the path is named";
         EXPECT_EQ(ReadFile(Preferences::GetPreferencesFile()), preferences) << "the preferences changed";
+        EXPECT_EQ(Inode(Preferences::GetPreferencesFile()), written) << "the preferences were written again";
         EXPECT_EQ(QFileInfo(DatabaseFile()).symLinkTarget(), link) << "the link changed";
         EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("Ostrelle"))));
         EXPECT_EQ(QFileInfo(DatabaseFile()).isDir(), QString::fromLatin1(c.name).contains(u"folder in"));
