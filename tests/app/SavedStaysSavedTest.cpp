@@ -279,8 +279,7 @@ TEST_F(SavedStaysSaved, EachSaveIsOnTheDiskAtOnceAndAKillRightAfterKeepsIt) {
          [] { return StoredTemplateNames().contains(QStringLiteral("T3")); }},
         {"a filter's save", [](qint64) { AddFilterInMainWindow(); },
          [] { return StoredFilterNames().contains(QStringLiteral("Mine")); }},
-        {"the preferences window's close",
-         [](qint64) { SetCompanyDetails(QStringLiteral("Acme Rank Reports")); },
+        {"the preferences window's close", [](qint64) { SetCompanyDetails(QStringLiteral("Acme Rank Reports")); },
          [] {
              return Preferences::StringValue(QStringLiteral("Company_Details"), QString()) ==
                     QStringLiteral("Acme Rank Reports");
@@ -466,9 +465,9 @@ TEST_F(SavedStaysSaved, AFailedWriteAtADeleteIsToldAndAKillThenNeverNamesTheIdsN
     const qint64 pink = db->AddKeywordForURL(QStringLiteral("pink boots"), alpha);
     db->CommitDB();
     StoreAnalysisAndTemplate(alpha, pink);
-    mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make(
-        QStringLiteral("Both"), 1, QStringLiteral("%1,%2").arg(word).arg(pink), QString::number(alpha),
-        QStringLiteral("B"), 0));
+    mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make(QStringLiteral("Both"), 1,
+                                                               QStringLiteral("%1,%2").arg(word).arg(pink),
+                                                               QString::number(alpha), QStringLiteral("B"), 0));
     Preferences::SetBinaryValue(QStringLiteral("Padding"), QByteArray(4 << 20, 'p'));
     ASSERT_TRUE(Preferences::Save().ok());
     const QByteArray beforeTheDelete = ReadFile(Preferences::GetPreferencesFile());
