@@ -415,9 +415,11 @@ TEST_F(SavedStaysSaved, AStartWithoutTheDatabaseAsksAndQuitChangesNothing) {
 TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAndSaysWhich) {
     struct Case {
         const char* name;
-        bool link; // the database's path is a link whose end is missing
+        bool link;    // the database's path is a link whose end is missing
+        bool damaged; // a damaged file in its place, set aside
     };
-    for (const Case c : {Case{"the file moved away", false}, Case{"a link whose end is missing", true}}) {
+    for (const Case c : {Case{"the file moved away", false, false}, Case{"a link whose end is missing", true, false},
+                         Case{"a damaged file set aside", false, true}}) {
         SCOPED_TRACE(c.name);
         Fresh();
         answer = Dialogs::Button::Action;
@@ -434,6 +436,9 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
         if (c.link) {
             ASSERT_TRUE(QFile::link(end, DatabaseFile()));
         }
+        if (c.damaged) {
+            WriteFile(DatabaseFile(), QByteArray("SQLite format 3") + QByteArray(4096, '\x5a'));
+        }
 
         told.clear();
         ASSERT_TRUE(Start());
@@ -442,6 +447,8 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
         EXPECT_TRUE(emptied.first().contains(QStringLiteral("\u201CRivals\u201D")));
         EXPECT_TRUE(emptied.first().contains(QStringLiteral("\u201CWeekly\u201D")));
         EXPECT_EQ(Stored(), QStringList({QStringLiteral("0/0"), QStringLiteral("0/0")}));
+        EXPECT_EQ(told.filter(QStringLiteral("The database cannot be used.")).size(), c.damaged ? 1 : 0);
+        EXPECT_EQ(told.filter(QStringLiteral("The database was not found.")).size(), c.damaged ? 0 : 1);
         // A link stays a link: the new file is made at its end.
         EXPECT_EQ(QFileInfo(DatabaseFile()).isSymLink(), c.link);
         EXPECT_EQ(QFileInfo(end).isFile(), c.link);
