@@ -448,3 +448,32 @@ TEST_F(KeptIds, AnAnalysisWithNoWebsiteLeftIsNeverAGraphOfTheReportsOwnWebsite) 
         EXPECT_TRUE(saved->GetFilter(s)->GraphWebsiteIds.isEmpty()) << "a section of another website";
     }
 }
+
+// A template whose graphs a delete's clean-up left naming nothing ("0") loads
+// as it is: no keyword is told as deleted or missing, and no graph becomes one
+// of every keyword or of the report's own website.
+TEST_F(KeptIds, ATemplateWhoseGraphsNameNothingLoadsWithoutAWord) {
+    auto emptied = std::make_shared<ReportTemplate>();
+    emptied->ReportName = QStringLiteral("Emptied");
+    auto ranks = std::make_shared<FilterDetails>();
+    ranks->FIltername = QStringLiteral("Ranks");
+    ranks->ShowAsGraph = true;
+    ranks->selectedGraphKeywords = QStringLiteral("0");
+    auto rivals = std::make_shared<FilterDetails>(*ranks);
+    rivals->FIltername = QStringLiteral("Rivals");
+    rivals->GraphWebsiteIds = QStringLiteral("0");
+    emptied->AddFilter(ranks);
+    emptied->AddFilter(rivals);
+    auto list = std::make_shared<TransportableArray>();
+    list->Append(emptied);
+    Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), list);
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    messages.clear();
+    Pick(w->popTemplates, w->popTemplates->GetRowByText(QStringLiteral("Emptied")));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(Told());
+    ASSERT_EQ(w->LSTFilters->ListCount(), 2);
+    EXPECT_EQ(w->RowSection(0)->selectedGraphKeywords, QStringLiteral("0"));
+    EXPECT_EQ(w->RowSection(0)->GraphWebsiteIds, QString());
+    EXPECT_EQ(w->RowSection(1)->GraphWebsiteIds, QStringLiteral("0"));
+}
