@@ -242,15 +242,15 @@ QStringList StoredFilterNames() {
     return names;
 }
 
-// A filter "Mine" made with the main window's Add Filter… and its editor.
-void AddFilterInMainWindow() {
+// A filter made with the main window's Add Filter… and its editor, then the one chosen.
+void AddFilterInMainWindow(const QString& name = QStringLiteral("Mine")) {
     WNDMain* w = WNDMain::Get();
     TBFilterList* pop = w->popFilters;
-    WhenShown<WNDFilterWindow>([](WNDFilterWindow& e) {
+    WhenShown<WNDFilterWindow>([name](WNDFilterWindow& e) {
         e.BevelButton1_Action();
         e.Row(0)->popCriteria->SelectText(QStringLiteral("Keyword"));
         e.Row(0)->txtContent->SetText(QStringLiteral("boots"));
-        e.txtFilterName->SetText(QStringLiteral("Mine"));
+        e.txtFilterName->SetText(name);
         e.PushButton1_Action();
     });
     pop->SetListIndex(pop->ListCount() - 1);
@@ -317,6 +317,11 @@ TEST_F(SavedStaysSaved, AFullDiskAtASaveIsToldAtOnceNamingWhatAndTheNextSaveWrit
             << qPrintable(told.join(u'\n'));
         AddFilterInMainWindow();
         EXPECT_EQ(Told(QStringLiteral("The filter \"Mine\" could not be saved.")).size(), 1);
+        AddFilterInMainWindow(QStringLiteral("Gone"));
+        ASSERT_EQ(WNDMain::Get()->popFilters->List(WNDMain::Get()->popFilters->ListIndex()), QStringLiteral("Gone"));
+        WNDMain::Get()->btndeletefilter->OnAction();
+        EXPECT_EQ(Told(QStringLiteral("The deletion of the filter \"Gone\" could not be saved.")).size(), 1)
+            << qPrintable(told.join(u'\n'));
         SetCompanyDetails(QStringLiteral("Acme"));
         EXPECT_EQ(Told(QStringLiteral("The preferences you set could not be saved.")).size(), 1);
         EXPECT_EQ(ReadFile(Preferences::GetPreferencesFile()), before) << "the file was left as it was";
@@ -328,6 +333,7 @@ TEST_F(SavedStaysSaved, AFullDiskAtASaveIsToldAtOnceNamingWhatAndTheNextSaveWrit
     ASSERT_TRUE(Start());
     EXPECT_EQ(StoredTemplateNames(), QStringList({QStringLiteral("T3")}));
     EXPECT_TRUE(StoredFilterNames().contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(StoredFilterNames().contains(QStringLiteral("Gone")));
     EXPECT_EQ(Preferences::StringValue(QStringLiteral("Company_Details"), QString()), QStringLiteral("Acme"));
     EndApp();
 }
