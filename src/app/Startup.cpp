@@ -106,6 +106,13 @@ QV_LOCALIZED(kDatabaseLinkMissingMSG, "App",
              "\"%1\" is a link to \"%2\", and there is no file there: it may be on a disk that is not connected. "
              "Quit, connect the disk or put the file back, and start Quorvane again: everything is then as before. "
              "A new, empty database is made at \"%2\" and starts without your websites.")
+//: Paragraph of a message at start-up; %1: the name the folder would be given.
+QV_LOCALIZED(kFolderAsideOffer, "App",
+             "Start with a New Database moves the folder, unchanged, to \"%1\" beside it and makes a new, empty "
+             "database in its place.")
+QV_LOCALIZED(kFolderNotMoved, "App", "The folder could not be moved aside.")
+//: Explanation of a message at start-up; %1: the folder's path, %2: why it could not be renamed.
+QV_LOCALIZED(kFolderNotMovedMSG, "App", "\"%1\" stays where it is (%2). Quorvane quits without a database.")
 QV_LOCALIZED(kPreparingDatabase, "App", "Preparing the Database")
 //: Explanation in the progress window at start-up; %1: the database file's path.
 QV_LOCALIZED(kPreparingDatabaseMSG, "App",
@@ -306,6 +313,33 @@ bool AskForNewDatabase(const QString& file, const QString& linkEnd) {
     return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
 }
 
+// A name beside `path` for a folder set aside: "<name>.set-aside-<time>",
+// with a count should one be there already.
+QString AsideName(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".set-aside-") + stamp;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
+        target = path + QStringLiteral(".set-aside-") + stamp + QStringLiteral("-%1").arg(n);
+    }
+    return target;
+}
+
+// A folder (no link to one) stands where the database file should be: Retry,
+// Quit, or a new database once the folder was moved aside, unchanged.
+// Answers the button.
+Dialogs::Button AskAboutFolder(const QString& file, const QString& reason, const QString& aside) {
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Caution;
+    r.message = DatabaseCheckStrings::kUnavailable();
+    r.explanation = reason + QStringLiteral("\n\n") + DatabaseCheckStrings::kNothingChanged().arg(file) +
+                    QStringLiteral("\n\n") + kFolderAsideOffer().arg(QFileInfo(aside).fileName());
+    r.actionCaption = DatabaseCheckStrings::kRetry();
+    r.cancelCaption = DatabaseCheckStrings::kQuit();
+    r.alternateCaption = DatabaseCheckStrings::kStartEmpty();
+    r.cancelVisible = true;
+    return Dialogs::ShowMessage(r);
+}
+
 // What the start does with the database file.
 struct Readiness {
     enum class Way {
@@ -322,8 +356,9 @@ struct Readiness {
 // unclean end, runs once the main window is up). A damaged file is reported once and set aside, and the user
 // chooses between a new database and quitting; one that can still be read is
 // reported and used. A file that cannot be used now (busy, read-only, a full
-// disk, an I/O error, a folder in its place) is left as it is, and the user may
-// try again or quit. No file where one is expected (a link whose end is
+// disk, an I/O error, a pipe in its place) is left as it is, and the user may
+// try again or quit; a folder in its place may also be moved aside, unchanged,
+// for a new database. No file where one is expected (a link whose end is
 // missing; the preferences name what a database held) is asked about: quit, or
 // a new database (at the link's end, so the link stays a link); only a first
 // start makes one unasked.
@@ -362,12 +397,33 @@ Readiness ReadyDatabaseFile(const QString& file) {
         if (check.state == DatabaseCheck::State::Sound) {
             return {Way::Open, file};
         }
+        struct stat own {};
+        if (check.state == DatabaseCheck::State::Unavailable && check.notAFile == file &&
+            ::lstat(QFile::encodeName(file).constData(), &own) == 0 && S_ISDIR(own.st_mode)) {
+            const QString aside = AsideName(file);
+            const Dialogs::Button chosen = AskAboutFolder(file, DatabaseCheck::PlainReason(check), aside);
+            if (chosen == Dialogs::Button::Action) {
+                continue;
+            }
+            if (chosen != Dialogs::Button::Alternate) {
+                return {Way::QuitUntouched, file};
+            }
+            if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
+                Dialogs::MessageRequest r;
+                r.icon = Dialogs::Icon::Stop;
+                r.message = kFolderNotMoved();
+                r.explanation = kFolderNotMovedMSG().arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+                Dialogs::ShowMessage(r);
+                return {Way::QuitUntouched, file};
+            }
+            return {Way::New, file};
+        }
         if (check.state == DatabaseCheck::State::Unavailable) {
             if (AskRetry(file, DatabaseCheck::PlainReason(check), check.detail)) {
                 continue;
             }
-            // A folder or another thing in the file's place: the files are
-            // left as they were, the preferences too.
+            // Another thing in the file's place (a link to a folder, a pipe):
+            // the files are left as they were, the preferences too.
             return {check.notAFile == file ? Way::QuitUntouched : Way::Quit, file};
         }
         if (check.state == DatabaseCheck::State::Damaged) {

@@ -112,7 +112,7 @@ protected:
         base = ReadFile(Preferences::GetPreferencesFile());
         session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             told << r.message + QLatin1Char('|') + r.explanation;
-            return answer;
+            return r.alternateCaption.isEmpty() ? answer : alternate;
         });
     }
     // A start of the program as main() makes it, reading the files afresh;
@@ -188,6 +188,8 @@ protected:
     QByteArray base;
     QStringList told;
     Dialogs::Button answer = Dialogs::Button::Action;
+    // The answer to a question with a third button.
+    Dialogs::Button alternate = Dialogs::Button::Cancel;
 };
 
 // A website added in the main window, with a keyword and one check, so that
@@ -423,12 +425,17 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
         const char* name;
         bool link;    // the database's path is a link whose end is missing
         bool damaged; // a damaged file in its place, set aside
+        bool folder;  // a folder in its place, moved aside
+        const char* asked;
     };
-    for (const Case c : {Case{"the file moved away", false, false}, Case{"a link whose end is missing", true, false},
-                         Case{"a damaged file set aside", false, true}}) {
+    for (const Case c : {Case{"the file moved away", false, false, false, "The database was not found."},
+                         Case{"a link whose end is missing", true, false, false, "The database was not found."},
+                         Case{"a damaged file set aside", false, true, false, "The database cannot be used."},
+                         Case{"a folder in the file's place", false, false, true, "not a file"}}) {
         SCOPED_TRACE(c.name);
         Fresh();
         answer = Dialogs::Button::Action;
+        alternate = Dialogs::Button::Alternate;
         ASSERT_TRUE(Start());
         const qint64 alpha = qvtest::AddInMainWindow(QStringLiteral("http://alpha.test"));
         const qint64 word = DBGlobals::MyDB()->AddKeywordForURL(QStringLiteral("pink boots"), alpha);
@@ -445,6 +452,10 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
         if (c.damaged) {
             WriteFile(DatabaseFile(), QByteArray("SQLite format 3") + QByteArray(4096, '\x5a'));
         }
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(DatabaseFile()));
+            WriteFile(QDir(DatabaseFile()).filePath(QStringLiteral("notes.txt")), "kept");
+        }
 
         told.clear();
         ASSERT_TRUE(Start());
@@ -453,8 +464,15 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
         EXPECT_TRUE(emptied.first().contains(QStringLiteral("\u201CRivals\u201D")));
         EXPECT_TRUE(emptied.first().contains(QStringLiteral("\u201CWeekly\u201D")));
         EXPECT_EQ(Stored(), QStringList({QStringLiteral("0/0"), QStringLiteral("0/0")}));
-        EXPECT_EQ(told.filter(QStringLiteral("The database cannot be used.")).size(), c.damaged ? 1 : 0);
-        EXPECT_EQ(told.filter(QStringLiteral("The database was not found.")).size(), c.damaged ? 0 : 1);
+        EXPECT_EQ(told.filter(QString::fromLatin1(c.asked)).size(), 1) << qPrintable(told.join(u'\n'));
+        if (c.folder) {
+            // Moved aside, unchanged, beside the new file.
+            const QStringList aside =
+                QDir(DataFolder()).entryList({QStringLiteral("Ostrelle.set-aside-*")}, QDir::Dirs);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(ReadFile(QDir(DataFolder()).filePath(aside.first() + QStringLiteral("/notes.txt"))), "kept");
+            EXPECT_TRUE(QFileInfo(DatabaseFile()).isFile());
+        }
         // A link stays a link: the new file is made at its end.
         EXPECT_EQ(QFileInfo(DatabaseFile()).isSymLink(), c.link);
         EXPECT_EQ(QFileInfo(end).isFile(), c.link);
