@@ -46,8 +46,8 @@ QV_LOCALIZED(kGraphLeftOut, "WNDReports",
              "The graph of the analysis \u201C%1\u201D leaves out what the database no longer holds: %2.")
 //: Message, then its explanation after the blank line; %1: the analysis's name.
 QV_LOCALIZED(kAnalysisGone, "WNDReports",
-             "No graph was added for the analysis \u201C%1\u201D.\n\nIt has no website left to compare: every website "
-             "it compared was deleted.")
+             "No graph was added for the analysis \u201C%1\u201D.\n\nIt has no website left to compare: none of the "
+             "websites it names is in the database any more.")
 } // namespace
 
 const QStringList& WNDReports::GraphPeriods() {
