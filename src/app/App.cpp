@@ -199,7 +199,9 @@ void App::Close() {
         const bool closed = CloseDatabase();
         // After the database: on a full disk the log it gave back is the room
         // the preferences need.
-        if (const Result<void> saved = Preferences::Save(); !saved) {
+        if (keepPreferencesFile_) {
+            // Nothing of the session is the user's to keep.
+        } else if (const Result<void> saved = Preferences::Save(); !saved) {
             if (quiet) {
                 Failures::Log(saved.failure());
             } else {
@@ -226,7 +228,9 @@ void App::EndAtExit() {
     ShowNothingMore();
     StopFullCheck(true);
     const bool closed = CloseDatabase();
-    Preferences::SaveAtExit();
+    if (!keepPreferencesFile_) {
+        Preferences::SaveAtExit();
+    }
     if (closed && markedOpen_ && !checkAtNextStart_) {
         lock_.MarkClosed();
     }

@@ -133,6 +133,9 @@ private:
     bool checkAtNextStart_ = false;
     // The lock says "open" for this session's own use of the database.
     bool markedOpen_ = false;
+    // The start quit at its question about a missing database: the
+    // preferences file is left exactly as it was.
+    bool keepPreferencesFile_ = false;
     bool damageChecked_ = false;
     bool mainWindowClosed_ = false;
     std::unique_ptr<BackgroundCheck> check_;

@@ -15,6 +15,7 @@
 #include "prefs/FTPAccounts.h"
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
 #include "reports/ReportTemplate.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
@@ -93,6 +94,25 @@ QV_LOCALIZED(kCheckingMayWork, "App",
 QV_LOCALIZED(kLockNotAFile, "App",
              "\"%1\" is %2, not a file. Quorvane keeps the record of its running copy under that name: move the "
              "item out of the folder and try again.")
+QV_LOCALIZED(kDatabaseMissing, "App", "The database was not found.")
+//: Explanation of a message at start-up; %1: the database file's path.
+QV_LOCALIZED(kDatabaseMissingMSG, "App",
+             "There is no file at \"%1\", where Quorvane keeps its database, yet your saved analyses and report "
+             "templates name websites and keywords of it. If the file was moved away, or is on a disk that is not "
+             "connected, quit, put it back and start Quorvane again: everything is then as before. A new, empty "
+             "database starts without your websites, and the analyses and templates then name none of them.")
+//: Explanation of a message at start-up; %1: the database's path (a symbolic link), %2: the file it leads to.
+QV_LOCALIZED(kDatabaseLinkMissingMSG, "App",
+             "\"%1\" is a link to \"%2\", and there is no file there: it may be on a disk that is not connected. "
+             "Quit, connect the disk or put the file back, and start Quorvane again: everything is then as before. "
+             "A new, empty database is made at \"%2\" and starts without your websites.")
+//: Paragraph of a message at start-up; %1: the name the folder would be given.
+QV_LOCALIZED(kFolderAsideOffer, "App",
+             "Start with a New Database moves the folder, unchanged, to \"%1\" beside it and makes a new, empty "
+             "database in its place.")
+QV_LOCALIZED(kFolderNotMoved, "App", "The folder could not be moved aside.")
+//: Explanation of a message at start-up; %1: the folder's path, %2: why it could not be renamed.
+QV_LOCALIZED(kFolderNotMovedMSG, "App", "\"%1\" stays where it is (%2). Quorvane quits without a database.")
 QV_LOCALIZED(kPreparingDatabase, "App", "Preparing the Database")
 //: Explanation in the progress window at start-up; %1: the database file's path.
 QV_LOCALIZED(kPreparingDatabaseMSG, "App",
@@ -253,30 +273,162 @@ void TellOfSetAsideFile(const QString& database) {
     Dialogs::ShowMessage(r);
 }
 
+// Where a symbolic link (or a chain of them) at `path` ends; the path itself
+// when it is no link (or a loop of them).
+QString LinkEnd(const QString& path) {
+    QFileInfo file(path);
+    for (int depth = 0; file.isSymLink(); ++depth) {
+        if (depth == 128) {
+            return path;
+        }
+        file.setFile(file.symLinkTarget());
+    }
+    return file.absoluteFilePath();
+}
+
+// Whether the preferences name anything of a database: a saved competitor
+// analysis or a report template (their websites and keywords are its ids).
+bool PreferencesNameADatabase() {
+    for (const char* key : {"Competitor_Analysis_Templates", "ReportTemplates"}) {
+        const auto list = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QLatin1String(key)));
+        if (list && list->Count() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// No database where one is expected: says so and asks; true for a new
+// database. Nothing is made or changed until the user chooses.
+bool AskForNewDatabase(const QString& file, const QString& linkEnd) {
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Caution;
+    r.message = kDatabaseMissing();
+    r.explanation = linkEnd.isEmpty() ? kDatabaseMissingMSG().arg(QDir::toNativeSeparators(file))
+                                      : kDatabaseLinkMissingMSG().arg(QDir::toNativeSeparators(file),
+                                                                      QDir::toNativeSeparators(linkEnd));
+    r.actionCaption = DatabaseCheckStrings::kStartEmpty();
+    r.cancelCaption = DatabaseCheckStrings::kQuit();
+    r.cancelVisible = true;
+    return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
+}
+
+// A name beside `path` for a folder set aside: "<name>.set-aside-<time>",
+// with a count should one be there already.
+QString AsideName(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".set-aside-") + stamp;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
+        target = path + QStringLiteral(".set-aside-") + stamp + QStringLiteral("-%1").arg(n);
+    }
+    return target;
+}
+
+// A folder (no link to one) stands where the database file should be: Retry,
+// Quit, or a new database once the folder was moved aside, unchanged.
+// Answers the button.
+Dialogs::Button AskAboutFolder(const QString& file, const QString& reason, const QString& aside) {
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Caution;
+    r.message = DatabaseCheckStrings::kUnavailable();
+    r.explanation = reason + QStringLiteral("\n\n") + DatabaseCheckStrings::kNothingChanged().arg(file) +
+                    QStringLiteral("\n\n") + kFolderAsideOffer().arg(QFileInfo(aside).fileName());
+    r.actionCaption = DatabaseCheckStrings::kRetry();
+    r.cancelCaption = DatabaseCheckStrings::kQuit();
+    r.alternateCaption = DatabaseCheckStrings::kStartEmpty();
+    r.cancelVisible = true;
+    return Dialogs::ShowMessage(r);
+}
+
+// What the start does with the database file.
+struct Readiness {
+    enum class Way {
+        Open,          // the file is there, or a first start makes it
+        New,           // a new database the user chose, at `file`
+        Quit,          // the user quit (or the start cannot go on)
+        QuitUntouched, // the user quit at a question about a missing file: nothing of theirs is written
+    };
+    Way way = Way::Open;
+    QString file;
+};
+
 // Looks at the database file before it is used (the full check, after an
 // unclean end, runs once the main window is up). A damaged file is reported once and set aside, and the user
 // chooses between a new database and quitting; one that can still be read is
 // reported and used. A file that cannot be used now (busy, read-only, a full
-// disk, an I/O error) is left as it is, and the user may try again or quit.
-// False when the application must quit.
-bool ReadyDatabaseFile(const QString& file) {
+// disk, an I/O error, a pipe in its place) is left as it is, and the user may
+// try again or quit; a folder in its place may also be moved aside, unchanged,
+// for a new database. No file where one is expected (a link whose end is
+// missing; the preferences name what a database held) is asked about: quit, or
+// a new database (at the link's end, so the link stays a link); only a first
+// start makes one unasked.
+Readiness ReadyDatabaseFile(const QString& file) {
+    using Way = Readiness::Way;
     for (;;) {
+        const QFileInfo info(file);
+        if (info.isSymLink() && !info.exists()) {
+            const QString end = LinkEnd(file);
+            if (end == file) {
+                // A loop of links leads to no file a database could be made at.
+                if (AskRetry(file, DatabaseCheckStrings::kNotAFileMSG().arg(file, Folders::kSymbolicLink()),
+                             QString())) {
+                    continue;
+                }
+                return {Way::QuitUntouched, file};
+            }
+            if (!AskForNewDatabase(file, end)) {
+                return {Way::QuitUntouched, file};
+            }
+            return {Way::New, end};
+        }
         DatabaseCheck::Result check = DatabaseCheck::Examine(file);
         if (check.state == DatabaseCheck::State::Sound) {
             check = DatabaseCheck::ProbeWrite(file);
         }
-        if (check.state == DatabaseCheck::State::Absent || check.state == DatabaseCheck::State::Sound) {
-            return true;
+        if (check.state == DatabaseCheck::State::Absent) {
+            if (!PreferencesNameADatabase()) {
+                return {Way::Open, file};
+            }
+            if (!AskForNewDatabase(file, QString())) {
+                return {Way::QuitUntouched, file};
+            }
+            return {Way::New, file};
+        }
+        if (check.state == DatabaseCheck::State::Sound) {
+            return {Way::Open, file};
+        }
+        struct stat own {};
+        if (check.state == DatabaseCheck::State::Unavailable && check.notAFile == file &&
+            ::lstat(QFile::encodeName(file).constData(), &own) == 0 && S_ISDIR(own.st_mode)) {
+            const QString aside = AsideName(file);
+            const Dialogs::Button chosen = AskAboutFolder(file, DatabaseCheck::PlainReason(check), aside);
+            if (chosen == Dialogs::Button::Action) {
+                continue;
+            }
+            if (chosen != Dialogs::Button::Alternate) {
+                return {Way::QuitUntouched, file};
+            }
+            if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
+                Dialogs::MessageRequest r;
+                r.icon = Dialogs::Icon::Stop;
+                r.message = kFolderNotMoved();
+                r.explanation = kFolderNotMovedMSG().arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+                Dialogs::ShowMessage(r);
+                return {Way::QuitUntouched, file};
+            }
+            return {Way::New, file};
         }
         if (check.state == DatabaseCheck::State::Unavailable) {
             if (AskRetry(file, DatabaseCheck::PlainReason(check), check.detail)) {
                 continue;
             }
-            return false;
+            // Another thing in the file's place (a link to a folder, a pipe):
+            // the files are left as they were, the preferences too.
+            return {check.notAFile == file ? Way::QuitUntouched : Way::Quit, file};
         }
         if (check.state == DatabaseCheck::State::Damaged) {
             Dialogs::ShowMessage(App::DamagedMessage(file, check.detail));
-            return true;
+            return {Way::Open, file};
         }
         Dialogs::MessageRequest r;
         r.icon = Dialogs::Icon::Caution;
@@ -287,14 +439,17 @@ bool ReadyDatabaseFile(const QString& file) {
             r.explanation = DatabaseCheckStrings::kNotSetAside().arg(aside.failure().message);
             AddDetails(&r, check.detail);
             Dialogs::ShowMessage(r);
-            return false;
+            return {Way::Quit, file};
         }
         r.explanation = DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(*aside).fileName());
         AddDetails(&r, check.detail);
         r.actionCaption = DatabaseCheckStrings::kStartEmpty();
         r.cancelCaption = DatabaseCheckStrings::kQuit();
         r.cancelVisible = true;
-        return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
+        if (Dialogs::ShowMessage(r) != Dialogs::Button::Action) {
+            return {Way::Quit, file};
+        }
+        return {Way::New, file};
     }
 }
 } // namespace
@@ -553,12 +708,18 @@ void App::Open() {
     if (EndRequested()) {
         return;
     }
-    const bool ready = ReadyDatabaseFile(database);
+    const Readiness ready = ReadyDatabaseFile(database);
+    if (ready.way == Readiness::Way::QuitUntouched) {
+        // Nothing was made; the preferences stay as the file has them.
+        keepPreferencesFile_ = true;
+        Quit(1);
+        return;
+    }
     // Told, unless the end came while its message was open.
     if (!EndRequested()) {
         RememberSetAsideTold(database);
     }
-    if (!ready) {
+    if (ready.way == Readiness::Way::Quit) {
         Quit(1);
         return;
     }
@@ -567,14 +728,16 @@ void App::Open() {
     }
     // Copies an optimisation made and left (a kill) go before the file opens;
     // those that cannot are named at the next optimisation.
-    for (const QString& left : DatabaseOptimizer::RemoveLeftCopies(database)) {
+    for (const QString& left : DatabaseOptimizer::RemoveLeftCopies(ready.file)) {
         qWarning().noquote() << "A compacted copy of the database could not be removed:" << left;
     }
-    AddLongIndexes(database, indexBuildLook_);
+    AddLongIndexes(ready.file, indexBuildLook_);
     if (EndRequested()) {
         return;
     }
-    DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
+    // A new database for a link is made at its end, so the link stays.
+    const QFileInfo made(ready.file);
+    DBGlobals::MyDB()->NewDB(made.fileName(), made.absolutePath());
     if (!DBGlobals::MyDB()->LinksDb || !DBGlobals::MyDB()->LinksDb->IsConnected()) {
         // Why has been reported; a window on no database would only repeat it.
         Quit(1);
@@ -582,7 +745,7 @@ void App::Open() {
     }
     // The stored analyses and templates name nothing the file lost, whatever
     // ended the last run, before a new website or keyword can take its id.
-    StoredIdsUpkeep::AtStart(*DBGlobals::MyDB());
+    StoredIdsUpkeep::AtStart(*DBGlobals::MyDB(), ready.way == Readiness::Way::New);
     // Until a clean close, the next start checks the whole file. The mark is
     // written now, so an end by a kill or a crash finds it; the first frame
     // does not wait for the disk to have it, which it does just after that

@@ -155,8 +155,15 @@ FilterDetails::FilterDetails(const TransportableDictionary& analysis) {
         }
         GraphSearchEngineId = n->Value;
     }
-    GraphWebsiteIds = text("websiteIDs", QStringLiteral("0"));
-    selectedGraphKeywords = text("keywordIDs", QStringLiteral("0"));
+    // An analysis compares the websites and keywords it names: an empty text
+    // (what an older clean-up left when every one of them was deleted) names
+    // none, and reads "0", never "" (a section's own website, or every keyword).
+    auto ids = [&text](const char* key) {
+        const QString value = text(key, QStringLiteral("0"));
+        return value.trimmed().isEmpty() ? QStringLiteral("0") : value;
+    };
+    GraphWebsiteIds = ids("websiteIDs");
+    selectedGraphKeywords = ids("keywordIDs");
 }
 
 QDomElement FilterDetails::AsXMLElement() const {

@@ -42,6 +42,10 @@ QV_LOCALIZED(kDamagedNotMovedExpl, "Preferences",
 QV_LOCALIZED(kNotSaved, "Preferences", "Your preferences could not be saved.")
 //: Explanation of a message; %1: why the preferences were not saved (a sentence), %2: the preferences file's path.
 QV_LOCALIZED(kNotSavedExpl, "Preferences", "%1\n\nThe file “%2” was left as it was.")
+//: Explanation of a message naming what was not saved; %1: why (a sentence), %2: the preferences file's path.
+QV_LOCALIZED(kNotSavedNowExpl, "Preferences",
+             "%1\n\nThe file “%2” was left as it was. Quorvane keeps what you saved and writes it again at your next "
+             "save and when it quits.")
 QV_LOCALIZED(kNotReplaced, "Preferences",
              "The existing preferences file could not be read at start-up, so it was not replaced.")
 QV_LOCALIZED(kSessionOnly, "Preferences", "Passwords will be kept for this session only.")
@@ -242,12 +246,15 @@ bool WriteAtomically(const QString& target, const QByteArray& text, QString* why
 }
 
 // Writes the store to the file, atomically, readable by its owner only; else
-// the failure, in the words shown.
-Result<void> WriteStore(const QString& path) {
+// the failure, in the words shown, and with `why` the reason alone.
+Result<void> WriteStore(const QString& path, QString* reason = nullptr) {
     State& s = S();
     QString why;
     if (!WriteAtomically(SaveTarget(path), TransportManager::Save(s.dict), &why)) {
         s.lastError = -1;
+        if (reason) {
+            *reason = why;
+        }
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(why, path));
     }
     s.unreadFile.clear();
@@ -338,7 +345,8 @@ Result<void> Load() {
     return {};
 }
 
-Result<void> Save() {
+namespace {
+Result<void> SaveStore(QString* reason) {
     State& s = S();
     // Secrets written during the session reach the store before we go on (for
     // half a second at most: a silent service never holds the end of the program).
@@ -350,10 +358,35 @@ Result<void> Save() {
     const QString path = GetPreferencesFile();
     if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
         s.lastError = -1;
+        *reason = kNotReplaced();
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
-    return WriteStore(path);
+    return WriteStore(path, reason);
+}
+} // namespace
+
+Result<void> Save() {
+    QString reason;
+    return SaveStore(&reason);
+}
+
+bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over) {
+    QString reason;
+    const Result<void> saved = SaveStore(&reason);
+    if (saved) {
+        return true;
+    }
+    Failures::Failure failure = saved.failure();
+    failure.message = notSaved;
+    failure.explanation = kNotSavedNowExpl().arg(reason, GetPreferencesFile());
+    failure.parent = over;
+    if (tell) {
+        tell(failure);
+    } else {
+        Failures::Log(failure);
+    }
+    return false;
 }
 
 bool SaveAtExit() {

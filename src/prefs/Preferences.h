@@ -1,7 +1,8 @@
 #pragma once
 // The settings store. Every setting and every object the user saves lives in
 // memory in one root dictionary of stored values, read from the preferences
-// file at start-up (Load) and written back whole at quit (Save).
+// file at start-up (Load) and written back whole at quit (Save), and at once
+// whenever the user saves something by a command (SaveNow).
 //
 // Typed getters take the default the caller wants when the key is missing,
 // holds nothing, or holds another kind of value; the setter of each kind is
@@ -37,6 +38,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace Preferences {
 
@@ -51,6 +55,13 @@ Failures::Failure SessionOnlyNotice();
 // Writes the whole store to the file. A failure leaves the old file as it was
 // and is answered, for the caller to show (the quit, the FTP upload window).
 Result<void> Save();
+// Writes the whole store at once after the user saved something by a
+// command (a template, a filter, the preferences window): true when the file
+// holds it. A failure is handed to `tell` (the caller's window shows it, over
+// `over` when given) with `notSaved` as its message, a sentence naming what
+// was not written, and why below it; the store keeps it, so the next save
+// (another command's, the quit's) writes it again.
+bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over = nullptr);
 // Save for the very end of the process (the display connection is gone and
 // the process leaves from exit()): the same file, written the same atomic way,
 // without waiting on the credential store or telling anyone (a failure is

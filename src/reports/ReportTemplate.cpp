@@ -263,6 +263,10 @@ GraphKeywordResolution ResolveGraphKeywords(FilterDetails& section, qint64 urlId
     const QSet<qint64> own(ids.cbegin(), ids.cend());
     QList<qint64> resolved;
     for (const qint64 id : StringFunctions::SplitInt64(section.selectedGraphKeywords, QStringLiteral(","))) {
+        // "0" (what a delete's clean-up leaves) names no keyword: none deleted, none missing.
+        if (id <= 0) {
+            continue;
+        }
         qint64 found = own.contains(id) ? id : 0;
         if (found == 0) {
             const QString text = db.GetKeywordForId(id);

@@ -43,12 +43,14 @@ std::function<bool(qint64)> KeywordExists(RankDB& db) {
 std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists, int* dropped) {
     QStringList kept;
     int gone = 0;
+    bool named = false;
     for (const QString& piece : text.split(QLatin1Char(','))) {
         const qint64 id = LeadingNumber(piece);
         if (id > 0 && !exists(id)) {
             ++gone;
         } else {
             kept << piece;
+            named = named || id > 0;
         }
     }
     if (gone == 0) {
@@ -57,31 +59,34 @@ std::optional<QString> WithoutGone(const QString& text, const std::function<bool
     if (dropped) {
         *dropped += gone;
     }
-    return kept.join(QLatin1Char(','));
+    // Left with no id, the text reads "0", which names nothing: an empty one
+    // means something else to its readers (a section: the report's own
+    // website, or every keyword; an old analysis file: the same).
+    return named ? kept.join(QLatin1Char(',')) : QStringLiteral("0");
+}
+
+bool NamesNone(const QString& text) {
+    for (const QString& piece : text.split(QLatin1Char(','))) {
+        if (LeadingNumber(piece) > 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
                           const std::function<bool(qint64)>& keyword, Dropped* dropped) {
-    // A text left with no id reads "0", which names nothing: an empty one
-    // would change what the section is (no websites: a graph of the report's
-    // own website; no keywords: a graph of every keyword, a new one's too).
-    auto kept = [](const QString& ids) {
-        for (const QString& piece : ids.split(QLatin1Char(','))) {
-            if (LeadingNumber(piece) > 0) {
-                return ids;
-            }
-        }
-        return QStringLiteral("0");
-    };
+    // WithoutGone leaves "0" for a text without an id, so the section stays
+    // the graph it was.
     bool changed = false;
     if (const std::optional<QString> ids =
             WithoutGone(section.GraphWebsiteIds, website, dropped ? &dropped->websites : nullptr)) {
-        section.GraphWebsiteIds = kept(*ids);
+        section.GraphWebsiteIds = *ids;
         changed = true;
     }
     if (const std::optional<QString> ids =
             WithoutGone(section.selectedGraphKeywords, keyword, dropped ? &dropped->keywords : nullptr)) {
-        section.selectedGraphKeywords = kept(*ids);
+        section.selectedGraphKeywords = *ids;
         changed = true;
     }
     return changed;
@@ -99,17 +104,25 @@ bool ForgetDeletedInTemplate(ReportTemplate& t, const std::function<bool(qint64)
 }
 
 bool ForgetDeletedInReportTemplates(RankDB& db) {
+    return ForgetDeletedInReportTemplates(WebsiteExists(db), KeywordExists(db), nullptr);
+}
+
+bool ForgetDeletedInReportTemplates(const std::function<bool(qint64)>& website,
+                                    const std::function<bool(qint64)>& keyword, QStringList* changedNames) {
     const auto list =
         std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
     if (!list) {
         return false;
     }
-    const auto website = WebsiteExists(db);
-    const auto keyword = KeywordExists(db);
     bool changed = false;
     for (int i = 0; i < list->Count(); ++i) {
         if (const auto t = std::dynamic_pointer_cast<ReportTemplate>(list->Item(i))) {
-            changed = ForgetDeletedInTemplate(*t, website, keyword) || changed;
+            if (ForgetDeletedInTemplate(*t, website, keyword)) {
+                changed = true;
+                if (changedNames) {
+                    *changedNames << t->ReportName;
+                }
+            }
         }
     }
     return changed;

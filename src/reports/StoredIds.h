@@ -8,6 +8,7 @@
 // went before it ended). Main thread only.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,10 +27,15 @@ std::function<bool(qint64)> WebsiteExists(RankDB& db);
 std::function<bool(qint64)> KeywordExists(RankDB& db);
 
 // The text without the pieces whose leading number is an id `exists` denies;
-// none when nothing goes. Pieces that are no id stay as they are. With
+// none when nothing goes. Pieces that are no id stay as they are, but a text
+// left without any id becomes "0", which names nothing (never "", which a
+// section reads as its report's own website or every keyword). With
 // `dropped`, adds how many pieces went.
 std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists,
                                    int* dropped = nullptr);
+
+// Whether the text names no id at all ("", "0", pieces that are no id).
+bool NamesNone(const QString& text);
 
 // What was dropped from a section.
 struct Dropped {
@@ -53,5 +59,9 @@ bool ForgetDeletedInTemplate(ReportTemplate& t, const std::function<bool(qint64)
 // template's sections ("ReportTemplates"); a template with nothing to drop is
 // left untouched. Whether anything went.
 bool ForgetDeletedInReportTemplates(RankDB& db);
+// The same against the given tests; with `changedNames`, adds the name of
+// each template that changed.
+bool ForgetDeletedInReportTemplates(const std::function<bool(qint64)>& website,
+                                    const std::function<bool(qint64)>& keyword, QStringList* changedNames);
 
 } // namespace StoredIds

@@ -871,8 +871,8 @@ void WNDMain::ShowResults() {
 // ---------------------------------------------------------------- saved filters
 
 namespace {
-void StoreFilters(TBFilterList* popup) {
-    ResultsPane::SaveFilters(*popup);
+void StoreFilters(TBFilterList* popup, const QString& name) {
+    ResultsPane::SaveFilters(*popup, name);
 }
 } // namespace
 
@@ -899,7 +899,7 @@ void WNDMain::popFilters_UserChange() {
         const int at = std::max(1, last - 1);
         popFilters->InsertRow(at, f->FIltername);
         popFilters->SetRowTag(at, QVariant::fromValue(f));
-        StoreFilters(popFilters);
+        StoreFilters(popFilters, f->FIltername);
         popFilters->SetListIndex(at);
         // A sorted column would group the rows in its place: the table shows
         // the grouping the filter was just given.
@@ -928,7 +928,7 @@ void WNDMain::btneditfilter_Action() {
             popFilters->SetList(row, f->FIltername);
             popFilters->SetCaption(f->FIltername);
             popFilters->update();
-            StoreFilters(popFilters);
+            StoreFilters(popFilters, f->FIltername);
             LSTResults->SetSortedColumn(-1);
             ShowResults();
         }

@@ -18,6 +18,7 @@
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/DigitField.h"
 #include "ui/reports/WNDReportOptions.h"
+#include "widgets/base/Application.h"
 #include "widgets/base/Canvas.h"
 #include "widgets/base/DialogSupport.h"
 #include "widgets/base/StandardDialogs.h"
@@ -48,6 +49,7 @@
 namespace PF = PreferenceFields;
 
 namespace {
+QV_LOCALIZED(kPreferencesNotSaved, "WNDPreferences", "The preferences you set could not be saved.")
 QV_LOCALIZED(kDefaultColor, "WNDPreferences", "Default Color")
 QV_LOCALIZED(kSelectColor, "WNDPreferences", "Select Color...")
 //: What a screen reader says for a colour swatch of the list; %1: its place, %2: the colour as #RRGGBB.
@@ -733,6 +735,11 @@ void WNDPreferences::ChooseProfileOfRow(int row) {
 
 void WNDPreferences::CloseWindow() {
     UpdatePrefs();
+    // The window's close is its OK: what the user set is on the disk now
+    // (closed by the quit, the quit's own save writes it).
+    if (const Application* app = Application::Instance(); !app || !app->IsQuitting()) {
+        Preferences::SaveNow(kPreferencesNotSaved(), Dialogs::ShowFailure);
+    }
 }
 
 // ---------------------------------------------------------------- panes

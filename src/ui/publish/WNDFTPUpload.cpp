@@ -7,6 +7,7 @@
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "ui/publish/SessionWin.h"
+#include "widgets/base/Application.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
 
@@ -24,6 +25,7 @@
 
 namespace {
 QV_LOCALIZED(kFTPAccounts2, "WNDFTPUpload", "FTP Accounts")
+QV_LOCALIZED(kAccountsNotSaved, "WNDFTPUpload", "Your FTP accounts could not be saved.")
 QV_LOCALIZED(kSecureFTP, "WNDFTPUpload", "Secure FTP")
 QV_LOCALIZED(kNewAccount, "WNDFTPUpload", "New Account")
 
@@ -411,8 +413,9 @@ void WNDFTPUpload::CloseWindow() {
     if (!txtfileName->text().trimmed().isEmpty()) {
         Preferences::SetStringValue(kFileNameKey, txtfileName->text());
     }
-    if (const Result<void> saved = Preferences::Save(); !saved) {
-        Dialogs::ShowFailureOver(saved.failure(), this);
+    // Closed by the quit, the quit's own save writes them.
+    if (const Application* app = Application::Instance(); !app || !app->IsQuitting()) {
+        Preferences::SaveNow(kAccountsNotSaved(), Dialogs::ShowFailure, this);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
 #include "runtime/AppRegistry.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
 #include "ui/reports/WNDAddressBook.h"
@@ -33,6 +34,7 @@ QV_LOCALIZED(kAdjustTheAppearanceSettingsFor, "WNDReportOptions",
              "customize the header text color and the table colors as well as create a "
              "customized title page using your companies branding.\n\nYou can edit your "
              "default company details in the Preferencs.")
+QV_LOCALIZED(kAppearanceNotSaved, "WNDReportOptions", "The report appearance could not be saved.")
 QV_LOCALIZED(kHeaderTextColor, "WNDReportOptions", "Header Text Color:")
 QV_LOCALIZED(kTableHeaderColor, "WNDReportOptions", "Table Header Color:")
 QV_LOCALIZED(kTableHeaderTextColor, "WNDReportOptions", "Table Header Text Color:")
@@ -237,6 +239,8 @@ void WNDReportOptions::PushButton1_Action() {
     if (OnUpdateReport) {
         OnUpdateReport();
     }
+    // A stored template's appearance is in the preferences: written now.
+    Preferences::SaveNow(kAppearanceNotSaved(), Dialogs::ShowFailure, this);
     CloseWindowNow();
 }
 

@@ -224,6 +224,9 @@ public:
     // ---- templates -----------------------------------------------------------
     void LoadReportsToPopupmenu();
     void SaveReportTemplates();
+    // Stores the list and writes the preferences file at once; a failure is
+    // told over the window with `notSaved`, naming what was not written.
+    bool WriteReportTemplates(const QString& notSaved);
     // Saves the window into the template of the row (-1: a new template under
     // a name the user gives). False when nothing was saved.
     bool ReportSave(int row);

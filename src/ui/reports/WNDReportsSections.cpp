@@ -46,7 +46,8 @@ QV_LOCALIZED(kGraphLeftOut, "WNDReports",
              "The graph of the analysis \u201C%1\u201D leaves out what the database no longer holds: %2.")
 //: Message, then its explanation after the blank line; %1: the analysis's name.
 QV_LOCALIZED(kAnalysisGone, "WNDReports",
-             "No graph was added for the analysis \u201C%1\u201D.\n\nEvery website it compares was deleted.")
+             "No graph was added for the analysis \u201C%1\u201D.\n\nIt has no website left to compare: none of the "
+             "websites it names is in the database any more.")
 } // namespace
 
 const QStringList& WNDReports::GraphPeriods() {
@@ -491,7 +492,9 @@ void WNDReports::popCompareGraphs_UserChange() {
             // keyword may name a new one by now.
             const QString name = popCompareGraphs->List(row);
             const StoredIds::Dropped dropped = LeaveOutGone(*graph);
-            if (dropped.websites > 0 && mCompetitorAnalysis::ParseIds(graph->GraphWebsiteIds).isEmpty()) {
+            // An analysis left with no website (deleted now or before) is no
+            // graph: never one of the report's own website.
+            if (mCompetitorAnalysis::ParseIds(graph->GraphWebsiteIds).isEmpty()) {
                 MGlobals::ShowNotice(kAnalysisGone().arg(name), this);
             } else {
                 AddFilterToList(*graph);

@@ -14,6 +14,7 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "runtime/StyledText.h"
 #include "ui/reports/ReportsStrings.h"
@@ -31,6 +32,12 @@ QV_LOCALIZED(kKeywordsNotOfThisWebsite, "WNDReports",
 //: Message of the reports window; %1: the template's name, %2: what went, e.g. "1 deleted website".
 QV_LOCALIZED(kTemplateLeftOut, "WNDReports",
              "The template \u201C%1\u201D was saved without what the database no longer holds: %2.")
+//: Message of the reports window; %1: the template's name.
+QV_LOCALIZED(kTemplateNotSaved, "WNDReports", "The report template \u201C%1\u201D could not be saved.")
+//: Message of the reports window; %1: the template's new name.
+QV_LOCALIZED(kRenameNotSaved, "WNDReports", "The report template\u2019s new name \u201C%1\u201D could not be saved.")
+//: Message of the reports window; %1: the template's name.
+QV_LOCALIZED(kDeleteNotSaved, "WNDReports", "The deletion of the report template \u201C%1\u201D could not be saved.")
 const QString kTemplatesKey = QStringLiteral("ReportTemplates");
 // Places of the commands, counted from the end of the menu.
 constexpr int kSaveFromEnd = 4;
@@ -93,6 +100,11 @@ void WNDReports::SaveReportTemplates() {
         array->Append(t);
     }
     Preferences::SetObjectValue(kTemplatesKey, array);
+}
+
+bool WNDReports::WriteReportTemplates(const QString& notSaved) {
+    SaveReportTemplates();
+    return Preferences::SaveNow(notSaved, Dialogs::ShowFailure, this);
 }
 
 void WNDReports::popTemplates_Change() {
@@ -230,7 +242,11 @@ bool WNDReports::ReportSave(int row) {
         // The new template is the one the window now edits.
         CurrentReportTemplate = t;
         popTemplates->SetListIndex(inserted);
-        SaveReportTemplates();
+        // Written at once; should the disk refuse it, the window stays
+        // unsaved, so its close offers the save again.
+        if (!WriteReportTemplates(kTemplateNotSaved().arg(name))) {
+            return false;
+        }
         SetSaved();
         return true;
     }
@@ -241,7 +257,9 @@ bool WNDReports::ReportSave(int row) {
     }
     FillTemplateFromWindow(*t, t->ReportName);
     popTemplates->SetListIndex(row);
-    SaveReportTemplates();
+    if (!WriteReportTemplates(kTemplateNotSaved().arg(t->ReportName))) {
+        return false;
+    }
     SetSaved();
     return true;
 }
@@ -256,7 +274,7 @@ void WNDReports::ReportDelete(int row) {
     if (t) {
         if (MGlobals::MsgBox(mLocalization::kConfirmDeleteTemplate(), 1, this) == 6) {
             popTemplates->RemoveRow(row);
-            SaveReportTemplates();
+            WriteReportTemplates(kDeleteNotSaved().arg(t->ReportName));
             if (t == CurrentReportTemplate) {
                 // The window keeps the look of the deleted template, but no
                 // longer edits an object that is gone from the list.
@@ -275,7 +293,7 @@ void WNDReports::ReportRename(int row) {
         if (!name.isEmpty()) {
             t->ReportName = name;
             popTemplates->SetList(row, name);
-            SaveReportTemplates();
+            WriteReportTemplates(kRenameNotSaved().arg(name));
         }
     }
     if (row >= 0 && row < popTemplates->ListCount()) {

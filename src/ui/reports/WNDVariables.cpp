@@ -1,6 +1,9 @@
 #include "ui/reports/WNDVariables.h"
 
 #include "common/LocalizedStrings.h"
+#include "prefs/Preferences.h"
+#include "reports/ReportVariables.h"
+#include "runtime/Dialogs.h"
 #include "ui/reports/cLSTVariables.h"
 #include "widgets/base/DialogSupport.h"
 #include "widgets/controls/AddRemoveButtons.h"
@@ -11,6 +14,7 @@
 namespace {
 //: Title of the report variables window.
 QV_LOCALIZED(kVariables, "WNDVariables", "Variables")
+QV_LOCALIZED(kVariablesNotSaved, "WNDVariables", "The report variables could not be saved.")
 
 QV_LOCALIZED(kAddCustomVariables, "WNDVariables",
              "Add custom variables that will be automatically replaced in all your reports.")
@@ -137,6 +141,7 @@ void WNDVariables::PushButton1_Action() {
         }
     }
     VariableSaving::Save(variables_.get());
+    Preferences::SaveNow(kVariablesNotSaved(), Dialogs::ShowFailure, this);
     CloseWindowNow();
 }
 

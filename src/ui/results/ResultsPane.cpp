@@ -41,6 +41,11 @@ QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be
 //: Explanation of the main window's message; %1: why the filter cannot be used (a sentence).
 QV_LOCALIZED(kEditTheFilterAgain, "ResultsPane", "%1 Edit the filter to make its criteria again.")
 QV_LOCALIZED(kExportTableAsTabDelimited, "ResultsPane", "Export Table As Tab Delimited")
+//: Message; %1: the saved filter's name.
+QV_LOCALIZED(kFilterNotSaved, "ResultsPane", "The filter \"%1\" could not be saved.")
+QV_LOCALIZED(kFiltersNotSaved, "ResultsPane", "Your saved filters could not be saved.")
+//: Message; %1: the saved filter's name.
+QV_LOCALIZED(kFilterDeleteNotSaved, "ResultsPane", "The deletion of the filter \"%1\" could not be saved.")
 //: Label before the results' view buttons: "Show:" Ranking, Table, Graph.
 QV_LOCALIZED(kShow, "ResultsPane", "Show:")
 //: Button of the results pane: shows the ranking.
@@ -439,7 +444,7 @@ void ResultsPane::FiltersChanged() {
     }
 }
 
-void ResultsPane::SaveFilters(TBFilterList& popup) {
+void ResultsPane::SaveFilters(TBFilterList& popup, const QString& name, bool deleted) {
     auto filters = std::make_shared<TransportableArray>();
     for (int i = 1; i < popup.ListCount(); ++i) {
         if (FilterDetailsPtr f = popup.RowFilter(i)) {
@@ -447,6 +452,10 @@ void ResultsPane::SaveFilters(TBFilterList& popup) {
         }
     }
     Preferences::SetObjectValue(QStringLiteral("Filters"), filters);
+    const QString notSaved = name.isEmpty() ? kFiltersNotSaved()
+                             : deleted      ? kFilterDeleteNotSaved().arg(name)
+                                            : kFilterNotSaved().arg(name);
+    Preferences::SaveNow(notSaved, Dialogs::ShowFailure);
     // A window offering the filters (the report window's menu) follows.
     if (RankDB* db = DBGlobals::MyDB()) {
         Q_EMIT db->Changes().FiltersChanged();
@@ -455,13 +464,14 @@ void ResultsPane::SaveFilters(TBFilterList& popup) {
 
 void ResultsPane::DeleteFilter() {
     const int row = c_.filters->ListIndex();
-    if (!c_.filters->RowFilter(row)) {
+    const FilterDetailsPtr gone = c_.filters->RowFilter(row);
+    if (!gone) {
         return;
     }
     c_.filters->RemoveRow(row);
     c_.filters->SetListIndex(0);
     FiltersChanged();
-    SaveFilters(*c_.filters);
+    SaveFilters(*c_.filters, gone->FIltername, true);
     ShowResults();
 }
 

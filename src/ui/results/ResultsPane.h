@@ -101,8 +101,10 @@ public:
     // --- saved filters ---
     void FiltersChanged();
     void DeleteFilter();
-    // Stores the filters the popup carries, in row order, under "Filters".
-    static void SaveFilters(TBFilterList& popup);
+    // Stores the filters the popup carries, in row order, under "Filters",
+    // and writes the preferences file at once; a failure is told, naming the
+    // filter `name` saved (or, with `deleted`, deleted), "" for the list.
+    static void SaveFilters(TBFilterList& popup, const QString& name = QString(), bool deleted = false);
 
     // --- view bar ---
     // Fills the bar with its segments: the label "Show: ", "Ranking" and

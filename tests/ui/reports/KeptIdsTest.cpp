@@ -403,3 +403,77 @@ TEST_F(KeptIds, AMomentGoneWithItsOnlyKeywordLeavesTheDateCheckedList) {
         << qPrintable(Told());
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
 }
+
+// An analysis whose every website was deleted, whatever its file says of it
+// (an older clean-up left "", this one "0"), is never taken for a graph of the
+// report's own website: Add Competitor Analysis Graph says it has no website
+// left and adds nothing, and a template saved then names nothing of a website
+// that took the deleted id.
+TEST_F(KeptIds, AnAnalysisWithNoWebsiteLeftIsNeverAGraphOfTheReportsOwnWebsite) {
+    StoreAnalysis(QStringLiteral("Gamma alone"), {gamma}, {gammaWord});
+    ASSERT_TRUE(mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make(
+        QStringLiteral("Emptied before"), 9001, QString(), QString(), QStringLiteral("E"), 0)));
+    WNDMain::Get();
+    ASSERT_TRUE(qvtest::DeleteInMainWindow(gamma));
+    // The clean-up writes what names none.
+    const TransportableArrayPtr stored = mCompetitorAnalysis::LoadTemplates();
+    const auto gammaAlone =
+        mCompetitorAnalysis::Read(*std::dynamic_pointer_cast<TransportableDictionary>(stored->Item(0)));
+    ASSERT_TRUE(gammaAlone);
+    EXPECT_EQ(gammaAlone->websiteIDs, QStringLiteral("0"));
+    EXPECT_EQ(gammaAlone->keywordIDs, QStringLiteral("0"));
+    // A new website takes the deleted id.
+    ASSERT_EQ(db()->AddURL(QStringLiteral("http://newcomer.test")), gamma);
+    db()->AddKeywordForURL(QStringLiteral("newcomer word"), gamma);
+    db()->CommitDB();
+
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    const int before = w->LSTFilters->ListCount();
+    for (const QString& name : {QStringLiteral("Gamma alone"), QStringLiteral("Emptied before")}) {
+        SCOPED_TRACE(qPrintable(name));
+        messages.clear();
+        ChooseIn(w->popCompareGraphs, name);
+        EXPECT_EQ(w->LSTFilters->ListCount(), before) << "a graph of no website became a graph of the report's own";
+        EXPECT_TRUE(Told().contains(QStringLiteral("No graph was added for the analysis \u201C%1\u201D.\n\nIt has no "
+                                                   "website left to compare")
+                                        .arg(name)))
+            << qPrintable(Told());
+    }
+    SaveAs(w, QStringLiteral("After"));
+    const ReportTemplatePtr saved = StoredTemplate(QStringLiteral("After"));
+    ASSERT_NE(saved, nullptr);
+    for (int s = 0; s < saved->filterCount(); ++s) {
+        EXPECT_FALSE(mCompetitorAnalysis::ParseIds(saved->GetFilter(s)->GraphWebsiteIds).contains(gamma));
+        EXPECT_TRUE(saved->GetFilter(s)->GraphWebsiteIds.isEmpty()) << "a section of another website";
+    }
+}
+
+// A template whose graphs a delete's clean-up left naming nothing ("0") loads
+// as it is: no keyword is told as deleted or missing, and no graph becomes one
+// of every keyword or of the report's own website.
+TEST_F(KeptIds, ATemplateWhoseGraphsNameNothingLoadsWithoutAWord) {
+    auto emptied = std::make_shared<ReportTemplate>();
+    emptied->ReportName = QStringLiteral("Emptied");
+    auto ranks = std::make_shared<FilterDetails>();
+    ranks->FIltername = QStringLiteral("Ranks");
+    ranks->ShowAsGraph = true;
+    ranks->selectedGraphKeywords = QStringLiteral("0");
+    auto rivals = std::make_shared<FilterDetails>(*ranks);
+    rivals->FIltername = QStringLiteral("Rivals");
+    rivals->GraphWebsiteIds = QStringLiteral("0");
+    emptied->AddFilter(ranks);
+    emptied->AddFilter(rivals);
+    auto list = std::make_shared<TransportableArray>();
+    list->Append(emptied);
+    Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), list);
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    messages.clear();
+    Pick(w->popTemplates, w->popTemplates->GetRowByText(QStringLiteral("Emptied")));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(Told());
+    ASSERT_EQ(w->LSTFilters->ListCount(), 2);
+    EXPECT_EQ(w->RowSection(0)->selectedGraphKeywords, QStringLiteral("0"));
+    EXPECT_EQ(w->RowSection(0)->GraphWebsiteIds, QString());
+    EXPECT_EQ(w->RowSection(1)->GraphWebsiteIds, QStringLiteral("0"));
+}

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "db/DBGlobals.h"
@@ -7,6 +8,7 @@
 #include "pdf/PDFShapes.h"
 #include "pdf/PDFText.h"
 #include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
 #include "prefs/TransportableValues.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
@@ -208,6 +210,49 @@ TEST_F(ReportDialogsTest, ColumnWidthsListHeadingsAndCancelChangesNothing) {
 }
 
 // ---- report options
+
+// The appearance's OK writes the preferences file at once (a stored
+// template's appearance is in it); a full disk is told at once, by name.
+TEST_F(ReportDialogsTest, OptionsOkWritesThePreferencesFileAtOnceAndTellsAFullDisk) {
+    QStringList told;
+    session.AnswerMessages([&told](const Dialogs::MessageRequest& r) {
+        told << r.message;
+        return Dialogs::Button::Action;
+    });
+    auto t = std::make_shared<ReportTemplate>();
+    auto stored = std::make_shared<TransportableArray>();
+    stored->Append(t);
+    Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), stored);
+    const auto file = [] {
+        QFile f(Preferences::GetPreferencesFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto setTitle = [this, &t](const QString& title) {
+        WNDReportOptions* dialog = WNDReportOptions::Get();
+        WhileShown(dialog, [dialog, title] {
+            dialog->txtReportTitle->SetText(title);
+            dialog->PushButton1->click();
+        });
+        dialog->ShowMe(parent, t);
+        qvtest::Pump(5);
+    };
+    const auto onDisk = [&file](const QString& title) { return file().contains(title.toUtf8()); };
+    setTitle(QStringLiteral("Written at once"));
+    EXPECT_TRUE(onDisk(QStringLiteral("Written at once")));
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'|'));
+    // The file grows past what the full disk takes.
+    Preferences::SetBinaryValue(QStringLiteral("Padding"), QByteArray(4 << 20, 'p'));
+    ASSERT_TRUE(Preferences::Save().ok());
+    const QByteArray before = file();
+    {
+        qvtest::FileSizeLimit full(2 << 20);
+        ASSERT_TRUE(full.Holds());
+        setTitle(QStringLiteral("On a full disk"));
+    }
+    EXPECT_EQ(told, QStringList({QStringLiteral("The report appearance could not be saved.")}));
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(RA::Title(*t), QStringLiteral("On a full disk")) << "the window keeps it";
+}
 
 TEST_F(ReportDialogsTest, OptionsOkWritesAllElevenSettingsAndCancelNone) {
     auto t = std::make_shared<ReportTemplate>();

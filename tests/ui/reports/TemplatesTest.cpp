@@ -2,6 +2,7 @@
 // Rename, Delete and the stored list.
 
 #include "Context.h"
+#include "FileSizeLimit.h"
 #include "ReportsFixture.h"
 
 #include "graphs/SEStatsGraph.h"
@@ -262,6 +263,94 @@ TEST_F(Templates, RenameAndDeleteActOnTheChosenTemplate) {
     w->CloseWindowNow();
     qvtest::Pump(5);
     EXPECT_EQ(StoredNames(), QStringList({"Two", "Three"}));
+}
+
+// Each template command writes the preferences file at once. On a full disk it
+// is told at once, naming the template, the file stays as it was, and the
+// window keeps what it did: the next command's write holds it too.
+TEST_F(Templates, EachTemplateCommandIsOnTheDiskAtOnceAndAFullDiskIsToldByName) {
+    Store({Named(QStringLiteral("Weekly"), {QStringLiteral("W")})});
+    // The file grows past what the full disk takes; the database stays below it.
+    Preferences::SetBinaryValue(QStringLiteral("Padding"), QByteArray(4 << 20, 'p'));
+    ASSERT_TRUE(Preferences::Save().ok());
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    const auto file = [] {
+        QFile f(Preferences::GetPreferencesFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // Names and titles are kept in base64.
+    const auto onDisk = [&file](const QString& text) { return file().contains(text.toUtf8().toBase64()); };
+    const auto row = [w](const QString& name) { return w->popTemplates->GetRowByText(name); };
+    const auto command = [this, w](int templateRow, int fromEnd) {
+        Pick(w->popTemplates, templateRow);
+        Pick(w->popTemplates, w->popTemplates->ListCount() - fromEnd);
+    };
+    struct Step {
+        const char* name;
+        std::function<void(const QString& name)> run; // on the template or with the name given
+        QString full, ok;                             // the names of the run on a full disk and then of the one after
+        std::function<QString(const QString& name)> told;
+        std::function<bool()> written; // after the second run: both runs' work is on the disk
+    };
+    const Step steps[] = {
+        {"Save As",
+         [&](const QString& name) {
+             NameAnswer(name);
+             Pick(w->popTemplates, w->popTemplates->ListCount() - 3);
+         },
+         QStringLiteral("Monthly"), QStringLiteral("Yearly"),
+         [](const QString& name) {
+             return QStringLiteral("The report template \u201C%1\u201D could not be saved.").arg(name);
+         },
+         [&] { return onDisk(QStringLiteral("Monthly")) && onDisk(QStringLiteral("Yearly")); }},
+        {"Rename",
+         [&](const QString& name) {
+             NameAnswer(name);
+             command(row(name == QLatin1String("Quarterly") ? QStringLiteral("Monthly") : QStringLiteral("Yearly")), 2);
+         },
+         QStringLiteral("Quarterly"), QStringLiteral("Annual"),
+         [](const QString& name) {
+             return QStringLiteral("The report template\u2019s new name \u201C%1\u201D could not be saved.").arg(name);
+         },
+         [&] {
+             return onDisk(QStringLiteral("Quarterly")) && onDisk(QStringLiteral("Annual")) &&
+                    !onDisk(QStringLiteral("Monthly")) && !onDisk(QStringLiteral("Yearly"));
+         }},
+        {"Save",
+         [&](const QString& title) {
+             Pick(w->popTemplates, row(QStringLiteral("Annual")));
+             w->RowSection(0)->FIltername = title;
+             Pick(w->popTemplates, w->popTemplates->ListCount() - 4);
+         },
+         QStringLiteral("Title on a full disk"), QStringLiteral("Title saved"),
+         [](const QString&) { return QStringLiteral("The report template \u201CAnnual\u201D could not be saved."); },
+         [&] { return onDisk(QStringLiteral("Title saved")); }},
+        {"Delete", [&](const QString& name) { command(row(name), 1); }, QStringLiteral("Quarterly"),
+         QStringLiteral("Annual"),
+         [](const QString& name) {
+             return QStringLiteral("The deletion of the report template \u201C%1\u201D could not be saved.").arg(name);
+         },
+         [&] { return !onDisk(QStringLiteral("Quarterly")) && !onDisk(QStringLiteral("Annual")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        {
+            qvtest::FileSizeLimit full(2 << 20);
+            ASSERT_TRUE(full.Holds());
+            const QByteArray before = file();
+            messages.clear();
+            step.run(step.full);
+            EXPECT_TRUE(messages.contains(step.told(step.full))) << qPrintable(messages.join(u'|'));
+            EXPECT_EQ(file(), before) << "the full disk's file changed";
+        }
+        messages.clear();
+        step.run(step.ok);
+        EXPECT_FALSE(messages.join(u'|').contains(QStringLiteral("could not be saved")))
+            << qPrintable(messages.join(u'|'));
+        EXPECT_TRUE(step.written()) << "not on the disk at once";
+    }
+    EXPECT_TRUE(onDisk(QStringLiteral("Weekly")));
 }
 
 TEST_F(Templates, TemplatesSurviveThePreferencesFileAndReadBackAfterAReload) {
