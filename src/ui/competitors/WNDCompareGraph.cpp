@@ -77,6 +77,15 @@ QV_LOCALIZED(kAnalysisNotSaved, "WNDCompareGraph",
 QV_LOCALIZED(kSavedWithoutDeleted, "WNDCompareGraph",
              "The analysis was saved without %1.\n\nThe website was deleted in the meantime; neither it nor its "
              "keywords are part of the analysis.")
+//: Message over the reason the preferences file could not be written; %1: the analysis' name.
+QV_LOCALIZED(kAnalysisNotWritten, "WNDCompareGraph", "The analysis “%1” was not saved.")
+//: Message over the reason the preferences file could not be written; %1: the analysis' name.
+QV_LOCALIZED(kAnalysisNotDeleted, "WNDCompareGraph", "The analysis “%1” was not deleted.")
+//: Follows the reason a save of the preferences failed.
+QV_LOCALIZED(kSaveAgain, "WNDCompareGraph",
+             "The window keeps your choices: choose Save Analysis… again once the file can be written.")
+//: Follows the reason a save of the preferences failed.
+QV_LOCALIZED(kStillListed, "WNDCompareGraph", "The analysis is still listed and kept in the file.")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -1027,6 +1036,7 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         option->ObjectType = cAskOption::kTextField;
         option->Label = kTitleLabel();
         option->Name = QStringLiteral("Template Title"); // the answer's key, never shown
+        option->Value = unsavedName_;                    // a save that failed is offered again
         ask->CheckAnswers = [ask] {
             return ask->GetNamedValue(QStringLiteral("Template Title")).trimmed().isEmpty() ? kAnalysisNeedsATitle()
                                                                                             : QString();
@@ -1067,6 +1077,23 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         MGlobals::ShowNotice(kAnalysisNotSaved(), this);
         return;
     }
+    // Written at once, as the quit writes: an end of any kind keeps it.
+    if (const Result<void> written = Preferences::Save(); !written) {
+        // Not in the file, so not listed either: the store and the menu are
+        // as before, and the window keeps the choices and the name for a save
+        // that can be written.
+        mCompetitorAnalysis::TakeBack(analysis.get());
+        for (int row = popTemplates->ListCount() - 1; row >= rowsBefore; --row) {
+            popTemplates->RemoveRow(row);
+        }
+        unsavedName_ = name;
+        Failures::Failure failure = written.failure();
+        failure.message = kAnalysisNotWritten().arg(name);
+        failure.explanation += QStringLiteral("\n\n") + kSaveAgain();
+        Dialogs::ShowFailureOver(failure, this);
+        return;
+    }
+    unsavedName_.clear();
     if (popTemplates->ListCount() == rowsBefore) {
         AddTemplate(analysis); // the store lists it only in the open window
     }
@@ -1078,40 +1105,58 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
     if (!db) {
         return false;
     }
-    // Each ticked website and keyword by what its row shows, all in one
-    // transaction: an id that names another website or keyword now (deleted
-    // meanwhile, the id perhaps taken) is left out of the analysis.
-    cDB::Operation operation(*db);
+    // Each ticked website and keyword by what its row shows: an id that names
+    // another website or keyword now (deleted meanwhile, the id perhaps taken)
+    // is left out of the analysis. Plain reads: nothing here writes, so no
+    // write lock is taken and no transaction stays open after them (another
+    // program may write the file as soon as the save returns). A read that
+    // failed would answer "gone": nothing is saved, nor unticked, on its word.
+    bool failed = false;
+    auto still = [db, &failed](bool is) {
+        failed = failed || db->LastErrorCode != 0;
+        return is;
+    };
     QSet<qint64> kept;
-    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+    std::vector<int> goneRows;
+    for (int row = 0; row < LSTWebsites->ListCount() && !failed; ++row) {
         if (!LSTWebsites->CellCheck(row, 0)) {
             continue;
         }
         const qint64 urlId = LSTWebsites->GetIDForRow(row);
-        if (db->WebsiteStillIs(urlId, LSTWebsites->GetURLForRow(row))) {
+        if (still(db->WebsiteStillIs(urlId, LSTWebsites->GetURLForRow(row)))) {
             kept.insert(urlId);
             *websiteIds << QString::number(urlId);
         } else {
-            *gone << LSTWebsites->GetURLForRow(row);
-            LSTWebsites->SetCellCheck(row, 0, false);
+            goneRows.push_back(row);
         }
     }
+    std::vector<qint64> goneKeywords;
     int at = 0;
     for (const Block& b : blocks_) {
-        for (int row = at + 1; row < at + b.rows; ++row) {
+        for (int row = at + 1; row < at + b.rows && !failed; ++row) {
             if (!LSTKeywords->CellCheck(row, 0) || !IsKeywordRow(row)) {
                 continue;
             }
             const qint64 keywordId = LSTKeywords->CellTag(row, 0).toLongLong();
-            if (kept.contains(b.urlId) && db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0))) {
+            if (kept.contains(b.urlId) && still(db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0)))) {
                 *keywordIds << QString::number(keywordId);
             } else {
-                CheckedKeywords.remove(keywordId);
+                goneKeywords.push_back(keywordId);
             }
         }
         at += b.rows;
     }
-    return operation.Finish(true);
+    if (failed) {
+        return false;
+    }
+    for (const int row : goneRows) {
+        *gone << LSTWebsites->GetURLForRow(row);
+        LSTWebsites->SetCellCheck(row, 0, false);
+    }
+    for (const qint64 id : goneKeywords) {
+        CheckedKeywords.remove(id);
+    }
+    return true;
 }
 
 void WNDCompareGraph::TBDeleteAnalysis_Action() {
@@ -1126,6 +1171,17 @@ void WNDCompareGraph::TBDeleteAnalysis_Action() {
     }
     const int index = mCompetitorAnalysis::IndexOfTemplate(analysis.get());
     if (!mCompetitorAnalysis::RemoveTemplate(index)) {
+        return;
+    }
+    // Written at once: a kill after the delete cannot bring it back.
+    if (const Result<void> written = Preferences::Save(); !written) {
+        // The file still holds it: so do the store and the menu.
+        mCompetitorAnalysis::PutBack(index, analysis);
+        const std::optional<mCompetitorAnalysis::Analysis> a = mCompetitorAnalysis::Read(*analysis);
+        Failures::Failure failure = written.failure();
+        failure.message = kAnalysisNotDeleted().arg(a ? a->name : QString());
+        failure.explanation += QStringLiteral("\n\n") + kStillListed();
+        Dialogs::ShowFailureOver(failure, this);
         return;
     }
     popTemplates->RemoveRow(row);

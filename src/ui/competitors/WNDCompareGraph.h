@@ -169,6 +169,8 @@ private:
     void RestoreBounds();
 
     int rebuilds_ = 0;
+    // The name of the last save the preferences file refused, offered again.
+    QString unsavedName_;
     // The user (or a saved analysis) picked the engine: ticking websites
     // leaves it alone.
     bool engineChosen_ = false;
