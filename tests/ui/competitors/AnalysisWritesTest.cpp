@@ -54,19 +54,19 @@ QStringList StoredNames() {
 // The analyses the preferences file on disk holds, "name:websites/keywords"
 // each, read by Python (empty when the file holds none).
 QStringList NamesInFile() {
-    const QString script = QStringLiteral(
-        "import sys, xml.etree.ElementTree as ET\n"
-        "root = ET.parse(sys.argv[1]).getroot()\n"
-        "for item in root.iter('item'):\n"
-        "    key = item.find('key')\n"
-        "    if key is not None and key.text == 'Competitor_Analysis_Templates':\n"
-        "        for d in item.find('array').findall('dictionary'):\n"
-        "            v = {i.find('key').text: ([c for c in i if c.tag != 'key'][0].text or '') "
-        "for i in d.findall('item')}\n"
-        "            print(v['MyName'] + ':' + v['websiteIDs'] + '/' + v['keywordIDs'])\n");
+    const QString script =
+        QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                       "root = ET.parse(sys.argv[1]).getroot()\n"
+                       "for item in root.iter('item'):\n"
+                       "    key = item.find('key')\n"
+                       "    if key is not None and key.text == 'Competitor_Analysis_Templates':\n"
+                       "        for d in item.find('array').findall('dictionary'):\n"
+                       "            v = {i.find('key').text: ([c for c in i if c.tag != 'key'][0].text or '') "
+                       "for i in d.findall('item')}\n"
+                       "            print(v['MyName'] + ':' + v['websiteIDs'] + '/' + v['keywordIDs'])\n");
     QByteArray out, err;
-    const int rc = qvtest::RunProgram(qvtest::RequireTool("python3"),
-                                      {"-c", script, Preferences::GetPreferencesFile()}, &out, &err);
+    const int rc = qvtest::RunProgram(qvtest::RequireTool("python3"), {"-c", script, Preferences::GetPreferencesFile()},
+                                      &out, &err);
     EXPECT_EQ(rc, 0) << err.constData();
     return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
 }
