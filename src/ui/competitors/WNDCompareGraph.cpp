@@ -807,8 +807,10 @@ bool WNDCompareGraph::SelectionMenu(ActionBar* bar, MegaListbox* list, bool keyw
     const bool on = chosen == selectAll;
     ticksFollowChecked_ = ticksFollowChecked_ && !keywordList;
     for (int row = 0; row < list->ListCount(); ++row) {
-        // Header rows of the keyword list have no check box and stay as they are.
-        if (!keywordList || IsKeywordRow(row)) {
+        // Header rows of the keyword list have no check box and stay as they
+        // are; a row already as chosen is left alone (an untick of an
+        // unticked row would give it cells of its own).
+        if (list->CellCheck(row, 0) != on && (!keywordList || IsKeywordRow(row))) {
             list->SetCellCheck(row, 0, on);
         }
     }
@@ -1195,11 +1197,15 @@ void WNDCompareGraph::popTemplates_UserChange() {
     // changes); rows still to come are ticked as they come.
     const QList<qint64> parsed = mCompetitorAnalysis::ParseIds(a->keywordIDs);
     const auto ticks = std::make_shared<const QSet<qint64>>(parsed.begin(), parsed.end());
+    // Sorted, a row's id is looked up without hashing it.
+    std::vector<qint64> sorted(parsed.begin(), parsed.end());
+    std::sort(sorted.begin(), sorted.end());
     int at = 0;
     for (Block& b : blocks_) {
         for (int row = at + 1; row < at + b.rows; ++row) {
             const qsizetype k = LSTKeywords->ModelRow(row);
-            const bool on = k >= 0 && ticks->contains(keywordRows_->Id(k));
+            const bool on =
+                k >= 0 && !sorted.empty() && std::binary_search(sorted.begin(), sorted.end(), keywordRows_->Id(k));
             if (LSTKeywords->CellCheck(row, 0) != on) {
                 LSTKeywords->SetCellCheck(row, 0, on);
             }
