@@ -21,7 +21,8 @@
 // ("peak_mb", /proc's VmHWM after a reset, less VmRSS before) and what it
 // still holds after ("held_mb"). The competitor cases report their ratio to
 // the main window's figures of the same website ("x_main_complete",
-// "x_main_peak", "x_main_gap"). On X11 (run under scripts/desktop-session)
+// "x_main_peak", "x_main_gap"); the tick also the time of one rebuild of the
+// graph over the whole list once it is in ("graph_ms"). On X11 (run under scripts/desktop-session)
 // each also reports how long the event loop stood still as the desktop sees
 // it, from outside the process: the longest round trip of the _NET_WM_PING
 // messages qv_window_ping sends the acting window ("x11_hold_ms"), and over
@@ -303,6 +304,13 @@ void BM_TickWebsite(benchmark::State& state, int index, qint64 size) {
     }
     state.counters["keywords"] = w->LSTKeywords->ListCount() - 1;
     ReportAgainstMain(state, size, f);
+    // A rebuild of the graph over the whole list (a check's new results, a
+    // popup's choice): the event loop waits for it.
+    Settle();
+    QElapsedTimer g;
+    g.start();
+    w->ChecksChanged();
+    state.counters["graph_ms"] = double(g.nsecsElapsed()) / 1e6;
     w->CloseWindowNow();
     Settle();
 }

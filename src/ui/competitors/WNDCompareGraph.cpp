@@ -192,8 +192,7 @@ public:
     qsizetype Held() const { return Count() + qsizetype(streamed_.ids.size()); }
     // Appends a row of the reader's; answers its model row.
     qsizetype AppendStreamed(qint64 id, std::string_view utf8) {
-        streamed_.texts.append(utf8);
-        streamed_.ends.push_back(streamed_.texts.size());
+        streamed_.Append(utf8);
         streamed_.ids.push_back(id);
         return kStreamed + qsizetype(streamed_.ids.size()) - 1;
     }
@@ -301,13 +300,29 @@ public:
 
 private:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    // The texts in chunks of kChunk bytes (more for a longer text), each
+    // made once at its full size: a store of millions never grows by copying
+    // what it holds, which would hold the event loop as it grows. A row's end
+    // is its chunk's number above 32 bits and its end in the chunk below.
     struct Plain {
-        std::string texts;
-        std::vector<size_t> ends;
+        static constexpr size_t kChunk = size_t(4) << 20;
+        std::vector<std::string> chunks;
+        std::vector<quint64> ends;
         std::vector<qint64> ids;
+        void Append(std::string_view utf8) {
+            if (chunks.empty() || chunks.back().size() + utf8.size() > chunks.back().capacity()) {
+                chunks.emplace_back();
+                chunks.back().reserve(std::max(kChunk, utf8.size()));
+            }
+            chunks.back().append(utf8);
+            ends.push_back((quint64(chunks.size() - 1) << 32) | quint64(chunks.back().size()));
+        }
         std::string_view Utf8(size_t row) const {
-            const size_t start = row == 0 ? 0 : ends[row - 1];
-            return std::string_view(texts.data() + start, ends[row] - start);
+            const quint64 end = ends[row];
+            const quint64 chunk = end >> 32;
+            const quint64 previous = row == 0 ? 0 : ends[row - 1];
+            const size_t start = (previous >> 32) == chunk ? size_t(previous & 0xFFFFFFFFu) : 0;
+            return std::string_view(chunks[size_t(chunk)].data() + start, size_t(end & 0xFFFFFFFFu) - start);
         }
     };
     Plain streamed_;

@@ -9,6 +9,10 @@
 
 #include "FileSizeLimit.h"
 
+#include "app/InstanceLock.h"
+#include "runtime/Folders.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
@@ -221,4 +225,82 @@ TEST_F(Fixture, SaveAnalysisLeavesTheDatabaseFreeForAnotherProgramsWrite) {
         qvtest::Pump(5);
         Preferences::SetObjectValue(mCompetitorAnalysis::TemplatesKey(), std::make_shared<TransportableArray>());
     }
+}
+
+namespace {
+
+QString StartDataFolder() {
+    return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The real start (App::Open) and a kill -9 of it: nothing written at the
+// end, the file as it was on disk, the instance lock left saying "open".
+class AnalysisAcrossAKill : public qvtest::AppFixture {
+protected:
+    void SetUp() override {
+        QDir().mkpath(Folders::PreferencesFolder());
+        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        ASSERT_TRUE(Preferences::Save().ok());
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
+            told << r.message;
+            return Dialogs::Button::Action;
+        });
+    }
+    void Start() {
+        nextRun.NewRun();
+        StartApp(false);
+        app->Open();
+        ASSERT_NE(WNDMain::Peek(), nullptr);
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return app->RunningCheck() == nullptr; }, qvtest::kHangMs));
+    }
+    void Kill(const QByteArray& preferencesOnDisk) {
+        EndApp();
+        QFile prefs(Preferences::GetPreferencesFile());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        prefs.write(preferencesOnDisk);
+        QFile lock(InstanceLock::FilePath(StartDataFolder()));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write("open\n");
+    }
+
+    qvtest::Context nextRun;
+    QStringList told;
+};
+
+} // namespace
+
+TEST_F(AnalysisAcrossAKill, SavedThroughTheWindowItIsThereAfterTheNextStart) {
+    EndApp();
+    Start();
+    RankDB* db = DBGlobals::MyDB();
+    ASSERT_NE(db, nullptr);
+    const qint64 site = qvtest::AddInMainWindow(QStringLiteral("http://kept.test"));
+    const qint64 word = db->AddKeywordForURL(QStringLiteral("kept word"), site);
+    db->CommitDB();
+    WNDCompareGraph* w = WNDCompareGraph::Get();
+    w->Showme(site);
+    const int wordRow = w->GetKeywordForID(word);
+    ASSERT_GE(wordRow, 0);
+    w->LSTKeywords->SetCellCheck(wordRow, 0, true);
+    w->LSTKeywords_CellAction(wordRow, 0);
+    Save(session, w, QStringLiteral("Kept across a kill"));
+    // Killed right after the save: the file as the save left it.
+    Kill(FileBytes(Preferences::GetPreferencesFile()));
+
+    Start();
+    w = WNDCompareGraph::Get();
+    w->Showme(-1);
+    EXPECT_EQ(PopupRows(w), QStringList{"Kept across a kill"});
+    Choose(w, "Kept across a kill");
+    EXPECT_EQ(w->LSTWebsites->GetCheckedWebsitesAsString(), QString::number(site));
+    EXPECT_EQ(w->GetSelectedKeywordsAsString(), QString::number(word));
+    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    w->CloseWindowNow();
 }
