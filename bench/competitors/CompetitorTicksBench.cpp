@@ -16,7 +16,10 @@
 //    website), until every keyword is listed.
 // Each reports the click's return ("returned_ms"), the time until the last
 // keyword is listed ("complete_ms"), the longest gap between two turns of a
-// 1 ms timer meanwhile ("longest_gap_ms", the action's own work counted), the
+// 1 ms timer meanwhile ("longest_gap_ms", the action's own work counted;
+// "held_gap_ms" the same less the time the thread waited for a processor, as
+// the tests' UnansweredGaps count it, so a loaded machine's delays are not the
+// program's), the
 // peak resident memory the action added over what the process held before it
 // ("peak_mb", /proc's VmHWM after a reset, less VmRSS before) and what it
 // still holds after ("held_mb"). The competitor cases report their ratio to
@@ -155,16 +158,45 @@ void ResetPeak() {
     }
 }
 
+// The GUI thread's time waiting for a processor so far (ns): the kernel's
+// run-queue delay, which a loaded machine adds to a gap without the program
+// holding its loop.
+qint64 QueuedNs() {
+    long long ran = 0, queued = 0;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        if (std::fscanf(f, "%lld %lld", &ran, &queued) != 2) {
+            queued = 0;
+        }
+        std::fclose(f);
+    }
+    return queued;
+}
+
+// The longest gap between two turns less the time the thread waited for a
+// processor in it (ms): what the program itself held the loop for.
+double& HeldGapMs() {
+    static double held = 0;
+    return held;
+}
+
 // Turns the event loop until `busy` answers false; the longest gap between
 // two turns of a 1 ms timer, counted from `clock`'s start (the action's own
 // work before the wait is one gap).
-double WaitDone(const QElapsedTimer& clock, const std::function<bool()>& busy) {
+double WaitDone(const QElapsedTimer& clock, const std::function<bool()>& busy, double* at = nullptr) {
     double longest = double(clock.nsecsElapsed()) / 1e6;
     qint64 last = clock.nsecsElapsed();
+    qint64 lastQueued = QueuedNs();
+    HeldGapMs() = 0;
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 queued = QueuedNs();
+        HeldGapMs() = std::max(HeldGapMs(), double((now - last) - (queued - lastQueued)) / 1e6);
+        lastQueued = queued;
+        if (double(now - last) / 1e6 > longest && at) {
+            *at = double(now) / 1e6;
+        }
         longest = std::max(longest, double(now - last) / 1e6);
         last = now;
         if (!busy()) {
@@ -233,7 +265,10 @@ Figures TimeAction(benchmark::State& state, QWidget* window, const std::function
     act();
     state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
     Figures f;
-    f.gapMs = WaitDone(t, busy);
+    double gapAt = 0;
+    f.gapMs = WaitDone(t, busy, &gapAt);
+    state.counters["gap_at_ms"] = gapAt;
+    state.counters["held_gap_ms"] = HeldGapMs();
     f.completeMs = double(t.nsecsElapsed()) / 1e6;
     Settle(50);
     const qint64 ended = bench::WindowPinger::Now();
