@@ -91,6 +91,9 @@ QV_LOCALIZED(kSaveAgain, "WNDCompareGraph",
 QV_LOCALIZED(kStillListed, "WNDCompareGraph", "The analysis is still listed and kept in the file.")
 //: Message, then the reason after the blank line; %1: a website's address, %2: why (one sentence).
 QV_LOCALIZED(kKeywordsNotListed, "WNDCompareGraph", "The keywords of %1 could not all be listed.\n\n%2")
+QV_LOCALIZED(kStillListing, "WNDCompareGraph",
+             "The keywords are still being listed.\n\nSave the analysis once every keyword of the ticked websites "
+             "is in the list.")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -1237,6 +1240,12 @@ void WNDCompareGraph::popTemplates_UserChange() {
 }
 
 void WNDCompareGraph::TBSaveAnalysis_Action() {
+    // Rows still to come may be ticked (an analysis applied meanwhile): what
+    // is saved is what the list shows once it is whole.
+    if (KeywordsComing()) {
+        MGlobals::ShowNotice(kStillListing(), this);
+        return;
+    }
     const QVariant answer = Dialogs::RunModal(QStringLiteral("competitor-analysis-name"), QVariantMap(), [this] {
         auto* ask = new WNDAskWindow(this);
         auto option = std::make_shared<cAskOption>();

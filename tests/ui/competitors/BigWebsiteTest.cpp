@@ -134,6 +134,12 @@ TEST_F(BigWebsite, AnAnalysisAppliedWhileItsKeywordsComeTicksThemAsTheyCome) {
 TEST_F(BigWebsite, ClosingWhileItsKeywordsComeLeavesNothingRunning) {
     WNDCompareGraph* w = Show(4);
     EXPECT_TRUE(w->KeywordsComing());
+    // A save while they come is refused in words, nothing stored.
+    Answer(QStringLiteral("competitor-analysis-name"), QStringLiteral("Too soon"));
+    messages.clear();
+    w->TBSaveAnalysis_Action();
+    EXPECT_EQ(messages, QStringList{"The keywords are still being listed."});
+    EXPECT_EQ(mCompetitorAnalysis::LoadTemplates()->Count(), 0);
     ASSERT_TRUE(w->CloseWindowNow());
     qvtest::Pump(5);
     EXPECT_FALSE(WNDCompareGraph::Exists());
