@@ -7,6 +7,8 @@
 
 #include "CompetitorFixture.h"
 
+#include "FileSizeLimit.h"
+
 namespace {
 
 // Keywords "kw <n>" for n of 0..kMany-1, stored in an order unlike reading
@@ -147,6 +149,30 @@ TEST_F(BigWebsite, ClosingWhileItsKeywordsComeLeavesNothingRunning) {
     w = Show(4);
     ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
     ExpectReadingOrder(w, 0);
+}
+
+// The reader's sort spills to temporary files; a disk that refuses them (a
+// full one, as far as this process is concerned) stops the reading: the
+// user is told which website's keywords are missing, the list keeps its
+// header, and a tick once there is room lists the website whole.
+TEST_F(BigWebsite, AReadingThatFailsIsToldByTheWebsiteAndATickAfterListsItWhole) {
+    WNDCompareGraph* w = Show(-1);
+    messages.clear();
+    {
+        const qvtest::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.Holds());
+        TickWebsite(w, 4, true);
+        ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    }
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(messages[0], "The keywords of http://big.example/ could not all be listed.");
+    EXPECT_LT(w->LSTKeywords->ListCount(), kMany + 3);
+    EXPECT_TRUE(w->LSTKeywords->IsHeader(0));
+    TickWebsite(w, 4, false);
+    TickWebsite(w, 4, true);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    ExpectReadingOrder(w, 0);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace
