@@ -94,6 +94,8 @@ QV_LOCALIZED(kKeywordsNotListed, "WNDCompareGraph", "The keywords of %1 could no
 QV_LOCALIZED(kStillListing, "WNDCompareGraph",
              "The keywords are still being listed.\n\nSave the analysis once every keyword of the ticked websites "
              "is in the list.")
+//: A website's heading in the keyword list while its keywords are read; %1: the website's address.
+QV_LOCALIZED(kKeywordsComingHeader, "WNDCompareGraph", "%1 (listing keywords…)")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -911,6 +913,8 @@ WNDCompareGraph::Block WNDCompareGraph::InsertBlock(int at, qint64 urlId, const 
                     this, [this] { QueueFill(); }, Qt::QueuedConnection);
             });
             block.stream = std::move(stream);
+            // The header says they are coming, where they will show.
+            LSTKeywords->SetCell(at, 0, kKeywordsComingHeader().arg(title).toUpper());
             QueueFill();
             return block;
         }
@@ -993,6 +997,7 @@ void WNDCompareGraph::FillSlice() {
             if (state != ResultsStream::State::More) {
                 b.stream.reset();
                 b.analysisTicks.reset();
+                LSTKeywords->SetCell(at, 0, b.title.toUpper());
             } else if (batch.size() < kFillRows) {
                 break; // the reader calls when more rows wait
             }

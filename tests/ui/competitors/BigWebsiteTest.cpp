@@ -55,6 +55,13 @@ protected:
         qvtest::UnansweredGaps gaps;
         action();
         EXPECT_TRUE(w->KeywordsComing()) << "listed whole within the action";
+        // Where they will show, the heading says they are coming.
+        bool told = false;
+        for (int row = 0; row < w->LSTKeywords->ListCount(); ++row) {
+            told = told || (w->LSTKeywords->IsHeader(row) &&
+                            w->LSTKeywords->Cell(row, 0) == "HTTP://BIG.EXAMPLE/ (LISTING KEYWORDS…)");
+        }
+        EXPECT_TRUE(told);
         EXPECT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
         return gaps.LongestUntilNow();
     }
