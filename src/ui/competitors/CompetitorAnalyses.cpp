@@ -85,6 +85,29 @@ bool RemoveTemplate(int index) {
     return true;
 }
 
+void TakeBack(const TransportableDictionary* analysis) {
+    const int index = IndexOfTemplate(analysis);
+    TransportableItemPtr item = Preferences::ObjectValue(TemplatesKey());
+    if (auto* list = dynamic_cast<TransportableArray*>(item.get()); list && index >= 0) {
+        list->Remove(index);
+    }
+}
+
+void PutBack(int index, const TransportableDictionaryPtr& analysis) {
+    bool stored = false;
+    TransportableArrayPtr list = StoredList(&stored);
+    if (!list || !analysis) {
+        return;
+    }
+    const int at = index >= 0 && index < list->Count() ? index : list->Count();
+    list->Append(analysis);
+    for (int i = list->Count() - 1; i > at; --i) {
+        list->SetItem(i, list->Item(i - 1));
+    }
+    list->SetItem(at, analysis);
+    Preferences::SetObjectValue(TemplatesKey(), list);
+}
+
 TransportableArrayPtr LoadTemplates() {
     bool stored = false;
     TransportableArrayPtr list = StoredList(&stored);

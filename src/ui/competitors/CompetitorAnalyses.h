@@ -1,6 +1,8 @@
 #pragma once
 // The saved competitor analyses: one dictionary per analysis under the
-// preference "Competitor_Analysis_Templates", in the order of saving. An
+// preference "Competitor_Analysis_Templates", in the order of saving. These
+// change the store in memory; the window writes the file after each change
+// (Preferences::Save) and undoes the change when the write fails. An
 // analysis holds "MyName", "Title", "keywordIDs" and "websiteIDs" (texts),
 // "searchEngineID" (a 64-bit integer) and "MaxRank" (an integer). The
 // competitor window writes them; the report builder reads them with
@@ -35,6 +37,12 @@ bool AddTemplate(const TransportableDictionaryPtr& analysis);
 // Tried to delete a non-existent template." when there is none; the list
 // stays as it was then.
 bool RemoveTemplate(int index);
+// Undoes an AddTemplate whose write failed: the very analysis leaves the
+// stored list (nothing when the list does not hold it).
+void TakeBack(const TransportableDictionary* analysis);
+// Undoes a RemoveTemplate whose write failed: the analysis goes back to the
+// index it had (at the end when the list is shorter now).
+void PutBack(int index, const TransportableDictionaryPtr& analysis);
 // The stored list itself (not a copy); a new, unstored empty list when
 // nothing is stored, or when the key holds something else (told once).
 TransportableArrayPtr LoadTemplates();

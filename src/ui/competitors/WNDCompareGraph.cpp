@@ -4,7 +4,9 @@
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
+#include "db/KeywordOrder.h"
 #include "db/RankDB.h"
+#include "db/ResultsStream.h"
 #include "graphs/SEStatsGraph.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableDictionary.h"
@@ -24,6 +26,7 @@
 #include "widgets/platform/MacMenu.h"
 #include "widgets/shell/MenuAccessors.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -77,6 +80,22 @@ QV_LOCALIZED(kAnalysisNotSaved, "WNDCompareGraph",
 QV_LOCALIZED(kSavedWithoutDeleted, "WNDCompareGraph",
              "The analysis was saved without %1.\n\nThe website was deleted in the meantime; neither it nor its "
              "keywords are part of the analysis.")
+//: Message over the reason the preferences file could not be written; %1: the analysis' name.
+QV_LOCALIZED(kAnalysisNotWritten, "WNDCompareGraph", "The analysis “%1” was not saved.")
+//: Message over the reason the preferences file could not be written; %1: the analysis' name.
+QV_LOCALIZED(kAnalysisNotDeleted, "WNDCompareGraph", "The analysis “%1” was not deleted.")
+//: Follows the reason a save of the preferences failed.
+QV_LOCALIZED(kSaveAgain, "WNDCompareGraph",
+             "The window keeps your choices: choose Save Analysis… again once the file can be written.")
+//: Follows the reason a save of the preferences failed.
+QV_LOCALIZED(kStillListed, "WNDCompareGraph", "The analysis is still listed and kept in the file.")
+//: Message, then the reason after the blank line; %1: a website's address, %2: why (one sentence).
+QV_LOCALIZED(kKeywordsNotListed, "WNDCompareGraph", "The keywords of %1 could not all be listed.\n\n%2")
+QV_LOCALIZED(kStillListing, "WNDCompareGraph",
+             "The keywords are still being listed.\n\nSave the analysis once every keyword of the ticked websites "
+             "is in the list.")
+//: A website's heading in the keyword list while its keywords are read; %1: the website's address.
+QV_LOCALIZED(kKeywordsComingHeader, "WNDCompareGraph", "%1 (listing keywords…)")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -87,6 +106,10 @@ QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
              "analysis?\n\nThis action can not be undone.")
 
 constexpr int kNoBounds = -10000;
+// A slice of a website's keywords coming in turns: rows per take, and the
+// time after which the event loop has its turn.
+constexpr size_t kFillRows = 4096;
+constexpr qint64 kFillSliceMs = 8;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 const char* const kHeaderTag = "header";
 
@@ -162,15 +185,34 @@ WNDCompareGraph::~WNDCompareGraph() = default;
 // a website ticked again takes the keys of its keywords' rows kept there (and,
 // while the list is filled afresh, of the rows it held before), so only a
 // text not seen before, or changed since, has a key made for it.
+//
+// The rows of a website of many keywords come already in order from a reader
+// of their own (ResultsStream), in turns: they are kept in a plain store, no
+// sort key made, as model rows from kStreamed on.
 class WNDCompareGraph::KeywordRows : public ListBoxModel {
 public:
+    static constexpr qsizetype kStreamed = qsizetype(1) << 30;
     qsizetype Count() const { return qsizetype(now_.ids.size()); }
+    // Every row held, the streamed ones included.
+    qsizetype Held() const { return Count() + qsizetype(streamed_.ids.size()); }
+    // Appends a row of the reader's; answers its model row.
+    qsizetype AppendStreamed(qint64 id, std::string_view utf8) {
+        streamed_.Append(utf8);
+        streamed_.ids.push_back(id);
+        return kStreamed + qsizetype(streamed_.ids.size()) - 1;
+    }
+    void ReserveStreamed(qsizetype rows) {
+        streamed_.ids.reserve(streamed_.ids.size() + size_t(rows));
+        streamed_.ends.reserve(streamed_.ends.size() + size_t(rows));
+    }
     void Append(qint64 id, std::string_view utf8) {
         now_.texts.append(utf8);
         now_.ends.push_back(now_.texts.size());
         now_.ids.push_back(id);
     }
-    qint64 Id(qsizetype row) const { return now_.ids[size_t(row)]; }
+    qint64 Id(qsizetype row) const {
+        return row >= kStreamed ? streamed_.ids[size_t(row - kStreamed)] : now_.ids[size_t(row)];
+    }
     // Puts the rows from `first` on in reading order (a stable sort: equal
     // texts keep the order they were read in).
     void SortFrom(qsizetype first) {
@@ -245,6 +287,7 @@ public:
     void StartAfresh() {
         earlier_ = std::move(now_);
         now_ = Store();
+        streamed_ = Plain();
     }
     // The fill afresh is done: the rows it started from go.
     void EndAfresh() { earlier_ = Store(); }
@@ -252,15 +295,42 @@ public:
         if (column != 0) {
             return QString();
         }
-        const std::string_view text = now_.Utf8(size_t(row));
+        const std::string_view text =
+            row >= kStreamed ? streamed_.Utf8(size_t(row - kStreamed)) : now_.Utf8(size_t(row));
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     QVariant CellTag(qsizetype row, int column) const override {
-        return column == 0 ? QVariant::fromValue<qint64>(now_.ids[size_t(row)]) : QVariant();
+        return column == 0 ? QVariant::fromValue<qint64>(Id(row)) : QVariant();
     }
 
 private:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    // The texts in chunks of kChunk bytes (more for a longer text), each
+    // made once at its full size: a store of millions never grows by copying
+    // what it holds, which would hold the event loop as it grows. A row's end
+    // is its chunk's number above 32 bits and its end in the chunk below.
+    struct Plain {
+        static constexpr size_t kChunk = size_t(4) << 20;
+        std::vector<std::string> chunks;
+        std::vector<quint64> ends;
+        std::vector<qint64> ids;
+        void Append(std::string_view utf8) {
+            if (chunks.empty() || chunks.back().size() + utf8.size() > chunks.back().capacity()) {
+                chunks.emplace_back();
+                chunks.back().reserve(std::max(kChunk, utf8.size()));
+            }
+            chunks.back().append(utf8);
+            ends.push_back((quint64(chunks.size() - 1) << 32) | quint64(chunks.back().size()));
+        }
+        std::string_view Utf8(size_t row) const {
+            const quint64 end = ends[row];
+            const quint64 chunk = end >> 32;
+            const quint64 previous = row == 0 ? 0 : ends[row - 1];
+            const size_t start = (previous >> 32) == chunk ? size_t(previous & 0xFFFFFFFFu) : 0;
+            return std::string_view(chunks[size_t(chunk)].data() + start, size_t(end & 0xFFFFFFFFu) - start);
+        }
+    };
+    Plain streamed_;
     struct Store {
         std::string texts;
         std::vector<size_t> ends;
@@ -424,6 +494,10 @@ void WNDCompareGraph::CreateControls() {
     Updater->setSingleShot(true);
     Updater->setInterval(500);
     connect(Updater, &QTimer::timeout, this, [this] { UPDATEGraph(); });
+    fillTurn_ = new QTimer(this);
+    fillTurn_->setSingleShot(true);
+    fillTurn_->setInterval(0);
+    connect(fillTurn_, &QTimer::timeout, this, [this] { FillSlice(); });
 
     // The controls' own set-up.
     if (RankDB* db = DBGlobals::MyDB()) {
@@ -541,6 +615,11 @@ void WNDCompareGraph::RestoreBounds() {
 
 void WNDCompareGraph::CloseWindow() {
     Updater->stop();
+    // The readers stop; their rows are not wanted any more.
+    fillTurn_->stop();
+    for (Block& b : blocks_) {
+        b.stream.reset();
+    }
     StorePlace(PlaceKeys::Of(QStringLiteral("Compare")));
     mCompetitorAnalysis::CompetitorWindowOpened.Get() = false;
     WindowMenuWindow::CloseWindow();
@@ -746,9 +825,12 @@ bool WNDCompareGraph::SelectionMenu(ActionBar* bar, MegaListbox* list, bool keyw
         return false;
     }
     const bool on = chosen == selectAll;
+    ticksFollowChecked_ = ticksFollowChecked_ && !keywordList;
     for (int row = 0; row < list->ListCount(); ++row) {
-        // Header rows of the keyword list have no check box and stay as they are.
-        if (!keywordList || IsKeywordRow(row)) {
+        // Header rows of the keyword list have no check box and stay as they
+        // are; a row already as chosen is left alone (an untick of an
+        // unticked row would give it cells of its own).
+        if (list->CellCheck(row, 0) != on && (!keywordList || IsKeywordRow(row))) {
             list->SetCellCheck(row, 0, on);
         }
     }
@@ -779,7 +861,8 @@ void WNDCompareGraph::PushButton1_Action() {
 QString WNDCompareGraph::GetSelectedKeywordsAsString() const {
     QStringList ids;
     for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
-        if (IsKeywordRow(row) && LSTKeywords->CellCheck(row, 0)) {
+        // The check first: it is the cheaper test and most rows are unticked.
+        if (LSTKeywords->CellCheck(row, 0) && IsKeywordRow(row)) {
             ids << QString::number(LSTKeywords->CellTag(row, 0).toLongLong());
         }
     }
@@ -805,11 +888,36 @@ bool WNDCompareGraph::IsKeywordRow(int row) const {
 
 // ---------------------------------------------------------------- graph
 
-int WNDCompareGraph::InsertBlock(int at, qint64 urlId, const QString& title) {
+WNDCompareGraph::Block WNDCompareGraph::InsertBlock(int at, qint64 urlId, const QString& title) {
     LSTKeywords->InsertHeader(at, title);
+    Block block;
+    block.urlId = urlId;
+    block.title = title;
+    block.rows = 1;
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
-        return 1;
+        return block;
+    }
+    // Many keywords are read by a reader of their own. Writes not committed
+    // yet are seen by the database's own connection only: then, as for a few,
+    // the keywords are read there at once.
+    const std::optional<int> few = db->KeywordsCountForURLIfFew(urlId);
+    if (!(few && *few < RankDB::kFewToCount) && db->LinksDb && !db->LinksDb->InTransaction()) {
+        auto stream = std::make_shared<ResultsStream>(db->DataBaseFile, KeywordOrder::OfWebsite(urlId));
+        if (stream->IsValid()) {
+            stream->SetBound(KeywordOrder::CountOfWebsite(urlId));
+            // The reader's call comes on its thread; the slice runs on this
+            // one. The window's streams go before the window: no call after.
+            stream->Start([this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { QueueFill(); }, Qt::QueuedConnection);
+            });
+            block.stream = std::move(stream);
+            // The header says they are coming, where they will show.
+            LSTKeywords->SetCell(at, 0, kKeywordsComingHeader().arg(title).toUpper());
+            QueueFill();
+            return block;
+        }
     }
     const qsizetype first = keywordRows_->Count();
     db->ReadKeywordTextsForURL(urlId, [this](qint64 id, std::string_view utf8) { keywordRows_->Append(id, utf8); });
@@ -824,7 +932,88 @@ int WNDCompareGraph::InsertBlock(int at, qint64 urlId, const QString& title) {
             }
         }
     }
-    return 1 + int(end - first);
+    block.rows = 1 + int(end - first);
+    return block;
+}
+
+bool WNDCompareGraph::KeywordsComing() const {
+    return std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.stream != nullptr; });
+}
+
+void WNDCompareGraph::QueueFill() {
+    if (!fillTurn_->isActive()) {
+        fillTurn_->start();
+    }
+}
+
+void WNDCompareGraph::FillSlice() {
+    // One relayout for the slice, not one per take.
+    const ListBox::LayoutHold hold(*LSTKeywords);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<ResultsStream::Row> batch;
+    bool more = false;
+    QStringList failed;
+    int at = 0;
+    for (Block& b : blocks_) {
+        while (b.stream) {
+            if (clock.elapsed() >= kFillSliceMs) {
+                more = true;
+                break;
+            }
+            // Room for every row at once, as soon as their number is known: a
+            // list of millions grown by doubling would copy them.
+            if (!b.reserved && b.stream->Bound() >= 0) {
+                b.reserved = true;
+                LSTKeywords->ReserveRows(b.stream->Bound());
+                keywordRows_->ReserveStreamed(b.stream->Bound());
+            }
+            batch.clear();
+            const ResultsStream::State state = b.stream->Take(batch, kFillRows);
+            if (!batch.empty()) {
+                const int first = at + b.rows;
+                const qsizetype from = keywordRows_->AppendStreamed(batch.front().checkId, batch.front().group);
+                for (size_t k = 1; k < batch.size(); ++k) {
+                    keywordRows_->AppendStreamed(batch[k].checkId, batch[k].group);
+                }
+                LSTKeywords->InsertModelRows(first, from, from + qsizetype(batch.size()));
+                if (b.analysisTicks || !CheckedKeywords.isEmpty()) {
+                    for (size_t k = 0; k < batch.size(); ++k) {
+                        const qint64 id = batch[k].checkId;
+                        if (b.analysisTicks ? b.analysisTicks->contains(id) : CheckedKeywords.value(id, false)) {
+                            LSTKeywords->SetCellCheck(first + int(k), 0, true);
+                            tickedInFill_ = true;
+                        }
+                    }
+                }
+                b.rows += int(batch.size());
+            }
+            if (state == ResultsStream::State::Failed) {
+                // A reading stopped by the end of the session has no reason.
+                if (const QString why = b.stream->Error(); !why.isEmpty()) {
+                    failed << kKeywordsNotListed().arg(b.title, why);
+                }
+            }
+            if (state != ResultsStream::State::More) {
+                b.stream.reset();
+                b.analysisTicks.reset();
+                LSTKeywords->SetCell(at, 0, b.title.toUpper());
+            } else if (batch.size() < kFillRows) {
+                break; // the reader calls when more rows wait
+            }
+        }
+        at += b.rows;
+    }
+    if (more) {
+        QueueFill();
+    }
+    if (!KeywordsComing() && tickedInFill_) {
+        tickedInFill_ = false;
+        RestartUpdater();
+    }
+    for (const QString& text : failed) {
+        MGlobals::ShowNotice(text, this);
+    }
 }
 
 void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
@@ -835,7 +1024,10 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
     std::vector<Block> wanted;
     for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
         if (LSTWebsites->CellCheck(row, 0)) {
-            wanted.push_back({LSTWebsites->GetIDForRow(row), LSTWebsites->Cell(row, 0), 0});
+            Block w;
+            w.urlId = LSTWebsites->GetIDForRow(row);
+            w.title = LSTWebsites->Cell(row, 0);
+            wanted.push_back(std::move(w));
         }
     }
     // The blocks that stay must be the wanted ones' in the same order, the
@@ -852,8 +1044,14 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
     auto among = [&same](const std::vector<Block>& list, const Block& b) {
         return std::any_of(list.begin(), list.end(), [&](const Block& x) { return same(x, b); });
     };
+    qsizetype stayingRows = 0;
+    for (const Block& b : blocks_) {
+        stayingRows += among(wanted, b) ? b.rows : 0;
+    }
+    // Rows of removed blocks are dropped once they outweigh what stays listed
+    // (a website of millions unticked gives its rows back at once).
     bool afresh = !now.IsValid() || now != stamp_ || listed != LSTKeywords->ListCount() ||
-                  keywordRows_->Count() > 4 * qsizetype(LSTKeywords->ListCount()) + 4096;
+                  keywordRows_->Held() > 4 * stayingRows + 4096;
     if (!afresh) {
         // The blocks that stay, in the order they are and in the order wanted.
         std::vector<Block> staying;
@@ -882,27 +1080,36 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
             ++b;
         }
         if (b < blocks_.size() && same(blocks_[b], w)) {
-            // Ticked as a fresh block would be: as the user ticked them one by one.
+            // Ticked as a fresh block would be: as the user ticked them one by
+            // one. A ticked row is looked up; an unticked one only when an
+            // analysis or the selection menu may have unticked it since (else
+            // its tick is as the user left it), so the pass costs a test of
+            // the tick per row.
             for (int row = at + 1; row < at + blocks_[b].rows; ++row) {
+                const bool shown = LSTKeywords->CellCheck(row, 0);
+                if (!shown && ticksFollowChecked_) {
+                    continue;
+                }
                 const qsizetype k = LSTKeywords->ModelRow(row);
                 const bool ticked = k >= 0 && CheckedKeywords.value(keywordRows_->Id(k), false);
-                if (LSTKeywords->CellCheck(row, 0) != ticked) {
+                if (shown != ticked) {
                     LSTKeywords->SetCellCheck(row, 0, ticked);
                 }
             }
+            blocks_[b].analysisTicks.reset();
             blocks.push_back(blocks_[b]);
             at += blocks_[b].rows;
             ++b;
             continue;
         }
-        const int rows = InsertBlock(at, w.urlId, w.title);
-        blocks.push_back({w.urlId, w.title, rows});
-        at += rows;
+        blocks.push_back(InsertBlock(at, w.urlId, w.title));
+        at += blocks.back().rows;
     }
     for (; b < blocks_.size(); ++b) {
         LSTKeywords->RemoveRows(at, blocks_[b].rows);
     }
     blocks_ = std::move(blocks);
+    ticksFollowChecked_ = true;
     // With no website ticked the store stays (bounded as above): a website
     // ticked again takes its keys from there.
     keywordRows_->EndAfresh();
@@ -1008,25 +1215,49 @@ void WNDCompareGraph::popTemplates_UserChange() {
         }
     }
     GetKeywordsForSelectedWebsites();
-    LSTKeywords->DeselectAllCheckedItems(0);
-    for (qint64 id : mCompetitorAnalysis::ParseIds(a->keywordIDs)) {
-        const int row = GetKeywordForID(id);
-        if (row >= 0) {
-            LSTKeywords->SetCellCheck(row, 0, true);
+    // The analysis' keywords ticked and every other unticked, in one pass over
+    // the rows listed (a row gets cells of its own only when its tick
+    // changes); rows still to come are ticked as they come.
+    const QList<qint64> parsed = mCompetitorAnalysis::ParseIds(a->keywordIDs);
+    const auto ticks = std::make_shared<const QSet<qint64>>(parsed.begin(), parsed.end());
+    // Sorted, a row's id is looked up without hashing it.
+    std::vector<qint64> sorted(parsed.begin(), parsed.end());
+    std::sort(sorted.begin(), sorted.end());
+    int at = 0;
+    for (Block& b : blocks_) {
+        for (int row = at + 1; row < at + b.rows; ++row) {
+            const qsizetype k = LSTKeywords->ModelRow(row);
+            const bool on =
+                k >= 0 && !sorted.empty() && std::binary_search(sorted.begin(), sorted.end(), keywordRows_->Id(k));
+            if (LSTKeywords->CellCheck(row, 0) != on) {
+                LSTKeywords->SetCellCheck(row, 0, on);
+            }
         }
+        if (b.stream) {
+            b.analysisTicks = ticks;
+        }
+        at += b.rows;
     }
+    ticksFollowChecked_ = false;
     LSTWebsites->update();
     LSTKeywords->update();
     UPDATEGraph();
 }
 
 void WNDCompareGraph::TBSaveAnalysis_Action() {
+    // Rows still to come may be ticked (an analysis applied meanwhile): what
+    // is saved is what the list shows once it is whole.
+    if (KeywordsComing()) {
+        MGlobals::ShowNotice(kStillListing(), this);
+        return;
+    }
     const QVariant answer = Dialogs::RunModal(QStringLiteral("competitor-analysis-name"), QVariantMap(), [this] {
         auto* ask = new WNDAskWindow(this);
         auto option = std::make_shared<cAskOption>();
         option->ObjectType = cAskOption::kTextField;
         option->Label = kTitleLabel();
         option->Name = QStringLiteral("Template Title"); // the answer's key, never shown
+        option->Value = unsavedName_;                    // a save that failed is offered again
         ask->CheckAnswers = [ask] {
             return ask->GetNamedValue(QStringLiteral("Template Title")).trimmed().isEmpty() ? kAnalysisNeedsATitle()
                                                                                             : QString();
@@ -1067,6 +1298,23 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         MGlobals::ShowNotice(kAnalysisNotSaved(), this);
         return;
     }
+    // Written at once, as the quit writes: an end of any kind keeps it.
+    if (const Result<void> written = Preferences::Save(); !written) {
+        // Not in the file, so not listed either: the store and the menu are
+        // as before, and the window keeps the choices and the name for a save
+        // that can be written.
+        mCompetitorAnalysis::TakeBack(analysis.get());
+        for (int row = popTemplates->ListCount() - 1; row >= rowsBefore; --row) {
+            popTemplates->RemoveRow(row);
+        }
+        unsavedName_ = name;
+        Failures::Failure failure = written.failure();
+        failure.message = kAnalysisNotWritten().arg(name);
+        failure.explanation += QStringLiteral("\n\n") + kSaveAgain();
+        Dialogs::ShowFailureOver(failure, this);
+        return;
+    }
+    unsavedName_.clear();
     if (popTemplates->ListCount() == rowsBefore) {
         AddTemplate(analysis); // the store lists it only in the open window
     }
@@ -1078,40 +1326,59 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
     if (!db) {
         return false;
     }
-    // Each ticked website and keyword by what its row shows, all in one
-    // transaction: an id that names another website or keyword now (deleted
-    // meanwhile, the id perhaps taken) is left out of the analysis.
-    cDB::Operation operation(*db);
+    // Each ticked website and keyword by what its row shows: an id that names
+    // another website or keyword now (deleted meanwhile, the id perhaps taken)
+    // is left out of the analysis. Plain reads: nothing here writes, so no
+    // write lock is taken and no transaction stays open after them (another
+    // program may write the file as soon as the save returns). A read that
+    // failed would answer "gone": nothing is saved, nor unticked, on its word.
+    bool failed = false;
+    auto still = [db, &failed](bool is) {
+        failed = failed || db->LastErrorCode != 0;
+        return is;
+    };
     QSet<qint64> kept;
-    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+    std::vector<int> goneRows;
+    for (int row = 0; row < LSTWebsites->ListCount() && !failed; ++row) {
         if (!LSTWebsites->CellCheck(row, 0)) {
             continue;
         }
         const qint64 urlId = LSTWebsites->GetIDForRow(row);
-        if (db->WebsiteStillIs(urlId, LSTWebsites->GetURLForRow(row))) {
+        if (still(db->WebsiteStillIs(urlId, LSTWebsites->GetURLForRow(row)))) {
             kept.insert(urlId);
             *websiteIds << QString::number(urlId);
         } else {
-            *gone << LSTWebsites->GetURLForRow(row);
-            LSTWebsites->SetCellCheck(row, 0, false);
+            goneRows.push_back(row);
         }
     }
+    std::vector<qint64> goneKeywords;
     int at = 0;
     for (const Block& b : blocks_) {
-        for (int row = at + 1; row < at + b.rows; ++row) {
+        for (int row = at + 1; row < at + b.rows && !failed; ++row) {
             if (!LSTKeywords->CellCheck(row, 0) || !IsKeywordRow(row)) {
                 continue;
             }
             const qint64 keywordId = LSTKeywords->CellTag(row, 0).toLongLong();
-            if (kept.contains(b.urlId) && db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0))) {
+            if (kept.contains(b.urlId) && still(db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0)))) {
                 *keywordIds << QString::number(keywordId);
             } else {
-                CheckedKeywords.remove(keywordId);
+                goneKeywords.push_back(keywordId);
             }
         }
         at += b.rows;
     }
-    return operation.Finish(true);
+    if (failed) {
+        return false;
+    }
+    for (const int row : goneRows) {
+        *gone << LSTWebsites->GetURLForRow(row);
+        LSTWebsites->SetCellCheck(row, 0, false);
+    }
+    for (const qint64 id : goneKeywords) {
+        CheckedKeywords.remove(id);
+        ticksFollowChecked_ = false; // its row stays ticked
+    }
+    return true;
 }
 
 void WNDCompareGraph::TBDeleteAnalysis_Action() {
@@ -1126,6 +1393,17 @@ void WNDCompareGraph::TBDeleteAnalysis_Action() {
     }
     const int index = mCompetitorAnalysis::IndexOfTemplate(analysis.get());
     if (!mCompetitorAnalysis::RemoveTemplate(index)) {
+        return;
+    }
+    // Written at once: a kill after the delete cannot bring it back.
+    if (const Result<void> written = Preferences::Save(); !written) {
+        // The file still holds it: so do the store and the menu.
+        mCompetitorAnalysis::PutBack(index, analysis);
+        const std::optional<mCompetitorAnalysis::Analysis> a = mCompetitorAnalysis::Read(*analysis);
+        Failures::Failure failure = written.failure();
+        failure.message = kAnalysisNotDeleted().arg(a ? a->name : QString());
+        failure.explanation += QStringLiteral("\n\n") + kStillListed();
+        Dialogs::ShowFailureOver(failure, this);
         return;
     }
     popTemplates->RemoveRow(row);

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ class PlotmarkCanvas;
 class QLabel;
 class QPushButton;
 class QTimer;
+class ResultsStream;
 class SEStatsGraph;
 class TigerButton;
 class TransportableDictionary;
@@ -124,6 +126,8 @@ public:
     int MaxRank() const;
     // How many times the graph was rebuilt (the window's own count).
     int GraphRebuilds() const { return rebuilds_; }
+    // Whether a ticked website's keywords are still coming (read in turns).
+    bool KeywordsComing() const;
 
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 433;
@@ -169,6 +173,8 @@ private:
     void RestoreBounds();
 
     int rebuilds_ = 0;
+    // The name of the last save the preferences file refused, offered again.
+    QString unsavedName_;
     // The user (or a saved analysis) picked the engine: ticking websites
     // leaves it alone.
     bool engineChosen_ = false;
@@ -179,13 +185,36 @@ private:
     // are while the file is as it was when they were read (stamp_).
     class KeywordRows;
     std::shared_ptr<KeywordRows> keywordRows_;
+    //
+    // A website of many keywords (RankDB::kFewToCount or more) is read by a
+    // reader of its own (db/ResultsStream, the order db/KeywordOrder's): its
+    // header shows at once and its rows come in slices between turns of the
+    // event loop (FillSlice), each ticked as it comes (by CheckedKeywords, or
+    // by the analysis applied meanwhile), so no turn waits for the website's
+    // size and no sort key is kept for its rows.
     struct Block {
         qint64 urlId = 0;
         QString title;
-        int rows = 0;
+        int rows = 0; // the header's included
+        // The reader, until the block's last row is listed.
+        std::shared_ptr<ResultsStream> stream;
+        bool reserved = false;
+        // The keywords of an analysis applied while the block was read: they
+        // tick the rows still to come (none: CheckedKeywords does).
+        std::shared_ptr<const QSet<qint64>> analysisTicks;
     };
     std::vector<Block> blocks_;
     KeywordCounts::Stamp stamp_;
-    // Inserts the website's block at the row; answers its rows.
-    int InsertBlock(int at, qint64 urlId, const QString& title);
+    // Inserts the website's block at the row: its header, and its keywords
+    // at once or a reader for them.
+    Block InsertBlock(int at, qint64 urlId, const QString& title);
+    // Takes what the readers hold, for a few milliseconds, into their blocks.
+    void FillSlice();
+    void QueueFill();
+    QTimer* fillTurn_ = nullptr;
+    // No keyword row was unticked but by the user one by one (no analysis, no
+    // select-all since): a tick of another website looks up ticked rows only.
+    bool ticksFollowChecked_ = true;
+    // A row listed by a slice came ticked: the graph is rebuilt at the end.
+    bool tickedInFill_ = false;
 };

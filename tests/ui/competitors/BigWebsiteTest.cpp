@@ -1,0 +1,185 @@
+// A website of many keywords in Competitor Analysis: ticking it (and the
+// window's first showing with it ticked) lists its keywords in turns, the
+// event loop answering throughout (the thread's own unanswered time, not the
+// clock), as people read them (numbers by value, equal texts by id), ticked
+// as the user ticked them or as the applied analysis says, with the graph
+// drawn from those ticks once they are in.
+
+#include "CompetitorFixture.h"
+
+#include "FileSizeLimit.h"
+
+namespace {
+
+// Keywords "kw <n>" for n of 0..kMany-1, stored in an order unlike reading
+// order (id 100000+i holds n = i*7919 mod kMany), then "Tie" and "tie", which
+// read as equal and so come in id order.
+constexpr int kMany = 300000;
+constexpr qint64 kFirstId = 100000;
+constexpr qint64 kTieId = 500000;
+
+qint64 IdOfNumber(qint64 n) {
+    // i*7919 ≡ n (mod kMany): i = n * 7919⁻¹; found once by a walk.
+    static const std::vector<qint64> ids = [] {
+        std::vector<qint64> v(kMany);
+        for (qint64 i = 1; i <= kMany; ++i) {
+            v[size_t((i * 7919) % kMany)] = kFirstId + i;
+        }
+        return v;
+    }();
+    return ids[size_t(n)];
+}
+
+class BigWebsite : public CompetitorFixture {
+protected:
+    void SetUp() override {
+        CompetitorFixture::SetUp();
+        Write(QStringLiteral("INSERT INTO urls (id, url) VALUES (4, 'http://big.example/');\n"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                             "INSERT INTO keywords (id, urlId, keyword) SELECT %2+i, 4, 'kw ' || ((i*7919) % %1) "
+                             "FROM n;\n"
+                             "INSERT INTO keywords (id, urlId, keyword) VALUES (%3, 4, 'Tie'), (%4, 4, 'tie');\n")
+                  .arg(kMany)
+                  .arg(kFirstId)
+                  .arg(kTieId)
+                  .arg(kTieId + 1) +
+              Check(4, IdOfNumber(7), 900, 2, QStringLiteral("http://big.example/seven"),
+                    QStringLiteral("2012-03-01 10:00:00")) +
+              Check(4, IdOfNumber(123456), 900, 4, QStringLiteral("http://big.example/many"),
+                    QStringLiteral("2012-03-01 10:00:00")));
+    }
+
+    // Waits, the loop turning, until the keywords are all in; answers the
+    // longest moment the GUI thread left the loop unanswered meanwhile (ms).
+    static qint64 UntilListed(WNDCompareGraph* w, const std::function<void()>& action) {
+        qvtest::UnansweredGaps gaps;
+        action();
+        EXPECT_TRUE(w->KeywordsComing()) << "listed whole within the action";
+        // Where they will show, the heading says they are coming.
+        bool told = false;
+        for (int row = 0; row < w->LSTKeywords->ListCount(); ++row) {
+            told = told || (w->LSTKeywords->IsHeader(row) &&
+                            w->LSTKeywords->Cell(row, 0) == "HTTP://BIG.EXAMPLE/ (LISTING KEYWORDS…)");
+        }
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+        return gaps.LongestUntilNow();
+    }
+
+    // The big website's rows as listed: header first, then each keyword's
+    // number in reading order with the ids the file gives them.
+    static void ExpectReadingOrder(WNDCompareGraph* w, int headerRow) {
+        ASSERT_TRUE(w->LSTKeywords->IsHeader(headerRow));
+        EXPECT_EQ(w->LSTKeywords->Cell(headerRow, 0), "HTTP://BIG.EXAMPLE/");
+        int wrong = 0;
+        for (int n = 0; n < kMany && wrong < 5; ++n) {
+            const int row = headerRow + 1 + n;
+            if (w->LSTKeywords->Cell(row, 0) != QStringLiteral("kw %1").arg(n) ||
+                w->LSTKeywords->CellTag(row, 0).toLongLong() != IdOfNumber(n)) {
+                ADD_FAILURE() << "row " << row << ": " << w->LSTKeywords->Cell(row, 0).toStdString();
+                ++wrong;
+            }
+        }
+        const int tie = headerRow + 1 + kMany;
+        EXPECT_EQ(w->LSTKeywords->Cell(tie, 0), "Tie");
+        EXPECT_EQ(w->LSTKeywords->CellTag(tie, 0).toLongLong(), kTieId);
+        EXPECT_EQ(w->LSTKeywords->Cell(tie + 1, 0), "tie");
+        EXPECT_EQ(w->LSTKeywords->CellTag(tie + 1, 0).toLongLong(), kTieId + 1);
+    }
+};
+
+TEST_F(BigWebsite, TickingListsItInTurnsInReadingOrderWithItsTicksAndGraph) {
+    // The first showing with the website ticked, then a tick of it after an
+    // untick, with a keyword the user ticked meanwhile, then beside another.
+    WNDCompareGraph* w = WNDCompareGraph::Get();
+    EXPECT_LT(UntilListed(w, [&] { w->Showme(4); }), 100) << "the longest unanswered moment of the first showing (ms)";
+    ASSERT_EQ(w->LSTKeywords->ListCount(), kMany + 3);
+    ExpectReadingOrder(w, 0);
+    EXPECT_TRUE(w->GetSelectedKeywordsAsString().isEmpty());
+
+    TickKeyword(w, IdOfNumber(7), true);
+    TickKeyword(w, IdOfNumber(123456), true);
+    TickKeyword(w, IdOfNumber(123456), false);
+    TickWebsite(w, 4, false);
+    EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
+    EXPECT_LT(UntilListed(w, [&] { TickWebsite(w, 4, true); }), 100) << "the longest unanswered moment of a tick (ms)";
+    ExpectReadingOrder(w, 0);
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{IdOfNumber(7)});
+    WaitForRebuild(w);
+    EXPECT_EQ(Names(*w->graph), QStringList{"kw 7 - http://big.example/seven"});
+
+    // Another website above it: its block first, the big one's ticks kept.
+    TickWebsite(w, 1, true);
+    EXPECT_EQ(w->LSTKeywords->Cell(0, 0), "HTTP://OWN.EXAMPLE/");
+    ExpectReadingOrder(w, 3);
+    TickKeyword(w, 12, true);
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{12, IdOfNumber(7)}));
+}
+
+TEST_F(BigWebsite, AnAnalysisAppliedWhileItsKeywordsComeTicksThemAsTheyCome) {
+    mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make(
+        "Big", 900, QStringLiteral("%1,%2,12").arg(IdOfNumber(123456)).arg(kTieId + 1), "1,4", "T", 0));
+    WNDCompareGraph* w = Show(-1);
+    TickWebsite(w, 4, true);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    TickKeyword(w, IdOfNumber(7), true);
+    TickWebsite(w, 4, false);
+    const qint64 unanswered = UntilListed(w, [&] {
+        const int row = w->popTemplates->GetRowByText(QStringLiteral("Big"));
+        ASSERT_GE(row, 0);
+        w->popTemplates->SetListIndex(row);
+        w->popTemplates_UserChange();
+    });
+    EXPECT_LT(unanswered, 100) << "the longest unanswered moment of applying the analysis (ms)";
+    EXPECT_EQ(w->LSTWebsites->GetCheckedWebsitesAsString(), "1,4");
+    ExpectReadingOrder(w, 3);
+    // The analysis' ticks, not the user's earlier one.
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{12, IdOfNumber(123456), kTieId + 1}));
+    WaitForRebuild(w);
+    EXPECT_EQ(Names(*w->graph), (QStringList{"boots - http://own.example/", "kw 123456 - http://big.example/many"}));
+    EXPECT_TRUE(w->TBDeleteAnalysis->isEnabled());
+}
+
+TEST_F(BigWebsite, ClosingWhileItsKeywordsComeLeavesNothingRunning) {
+    WNDCompareGraph* w = Show(4);
+    EXPECT_TRUE(w->KeywordsComing());
+    // A save while they come is refused in words, nothing stored.
+    Answer(QStringLiteral("competitor-analysis-name"), QStringLiteral("Too soon"));
+    messages.clear();
+    w->TBSaveAnalysis_Action();
+    EXPECT_EQ(messages, QStringList{"The keywords are still being listed."});
+    EXPECT_EQ(mCompetitorAnalysis::LoadTemplates()->Count(), 0);
+    ASSERT_TRUE(w->CloseWindowNow());
+    qvtest::Pump(5);
+    EXPECT_FALSE(WNDCompareGraph::Exists());
+    // A new window lists the website whole.
+    w = Show(4);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    ExpectReadingOrder(w, 0);
+}
+
+// The reader's sort spills to temporary files; a disk that refuses them (a
+// full one, as far as this process is concerned) stops the reading: the
+// user is told which website's keywords are missing, the list keeps its
+// header, and a tick once there is room lists the website whole.
+TEST_F(BigWebsite, AReadingThatFailsIsToldByTheWebsiteAndATickAfterListsItWhole) {
+    WNDCompareGraph* w = Show(-1);
+    messages.clear();
+    {
+        const qvtest::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.Holds());
+        TickWebsite(w, 4, true);
+        ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    }
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(messages[0], "The keywords of http://big.example/ could not all be listed.");
+    EXPECT_LT(w->LSTKeywords->ListCount(), kMany + 3);
+    EXPECT_TRUE(w->LSTKeywords->IsHeader(0));
+    TickWebsite(w, 4, false);
+    TickWebsite(w, 4, true);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
+    ExpectReadingOrder(w, 0);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+} // namespace
