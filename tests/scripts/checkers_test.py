@@ -88,6 +88,29 @@ class CheckFormat(Scratch):
                          ["bench/area/Loose.h: differs from .clang-format",
                           "src/area/Loose.cpp: differs from .clang-format"])
 
+    def test_every_ending_and_every_batch_is_checked_with_the_projects_style(self):
+        # Every ending of C++, more files than one batch of the formatter takes, and a .clang-format
+        # planted below that would switch formatting off there.
+        planted = [f"src/area/Loose{i}.{ending}" for i, ending in
+                   enumerate(["hpp", "hh", "hxx", "inl", "ipp", "tpp", "cc", "cxx"])]
+        planted += [f"tests/many/Loose{i}.cpp" for i in range(90)]
+        for rel in planted:
+            self.write(rel, self.MISFORMATTED)
+        self.write("tests/many/.clang-format", "DisableFormat: true\n")
+        self.track()
+        code, out = self.check()
+        self.assertEqual(code, 1, out)
+        self.assertEqual(sorted(out.strip().splitlines()), sorted(f"{rel}: differs from .clang-format" for rel in planted))
+
+    def test_a_formatter_that_reports_nothing_is_not_trusted(self):
+        self.write("src/area/Loose.cpp", self.MISFORMATTED)
+        self.track()
+        quiet = self.write("bin/quiet-format", "#!/bin/sh\nexit 0\n")
+        quiet.chmod(0o755)
+        code, out = self.check({"CLANG_FORMAT": str(quiet)})
+        self.assertEqual(code, 2, out)
+        self.assertIn("does not report a line it is shown wrong", out)
+
     def test_no_formatter_on_path_fails_with_a_sentence(self):
         self.write("src/area/Loose.cpp", self.MISFORMATTED)
         self.track()
@@ -159,6 +182,47 @@ class CheckHeaders(Scratch):
         self.assertEqual(code, 1, out)
         self.assertIn("src/other/Orphan.h: no library of the build compiles src/other", out)
 
+    def test_a_header_that_cannot_be_read_or_a_build_of_another_tree_fails(self):
+        with self.subTest(what="a link to nowhere"):
+            (self.tmp / "src/area/Gone.h").symlink_to(self.tmp / "src/area/Missing.h")
+            code, out = self.check()
+            self.assertEqual(code, 1, out)
+            self.assertIn("src/area/Gone.h cannot be read", out)
+            (self.tmp / "src/area/Gone.h").unlink()
+        with self.subTest(what="another checkout's build"):
+            other = self.tmp / "other/src/area/Part.cpp"
+            other.parent.mkdir(parents=True)
+            self.write("build/compile_commands.json", json.dumps([{
+                "directory": str(self.tmp / "build"),
+                "command": f"g++ -I{self.tmp / 'other/src'} -o src/area/CMakeFiles/qv_area.dir/Part.cpp.o -c {other}",
+                "file": str(other)}]))
+            code, out = self.check()
+            self.assertNotEqual(code, 0, out)
+            self.assertIn("was configured for another source folder", out)
+            self.compiler("g++")
+        with self.subTest(what="a compiler that passes everything"):
+            yes = self.write("bin/yes-compiler", "#!/bin/sh\ncat >/dev/null\nexit 0\n")
+            yes.chmod(0o755)
+            self.compiler(str(yes))
+            code, out = self.check()
+            self.assertEqual(code, 2, out)
+            self.assertIn("does not refuse a missing header", out)
+            self.compiler("g++")
+        for what, text in (("not a list", '{"a": 1}'), ("a list of texts", '["g++"]'),
+                           ("an empty command", '[{"command": "", "file": "x"}]'),
+                           ("a command ending in -o", '[{"command": "g++ -o", "file": "x"}]')):
+            with self.subTest(what=what):
+                self.write("build/compile_commands.json", text)
+                code, out = self.check()
+                self.assertNotEqual(code, 0, out)
+                self.assertIn("could not be read", out)
+                self.assertNotIn("Traceback", out)
+        self.compiler("g++")
+        with self.subTest(what="a job count that is not one"):
+            code, out = self.check({"QV_JOBS": "abc"})
+            self.assertNotEqual(code, 0, out)
+            self.assertIn("QV_JOBS must be a whole number", out)
+
     def test_a_check_that_cannot_run_fails_in_words(self):
         with self.subTest(what="no compiler"):
             self.compiler("g++-that-is-not-installed")
@@ -229,6 +293,14 @@ class CheckLinks(Scratch):
         code, out = self.check()
         self.assertEqual(code, 1, out)
         self.assertIn("db/test_db links Qt Widgets, which its area does not use", out)
+
+    def test_a_widget_free_binary_without_a_row_is_an_offence(self):
+        self.write("tests/newarea/CMakeLists.txt", "qv_test(newarea WIDGET_FREE SOURCES a.cpp DEPS qv_newarea)\n")
+        self.write("tests/db/CMakeLists.txt", "qv_test(db WIDGET_FREE\n    SOURCES a.cpp DEPS qv_db)\n")
+        code, out = self.check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("newarea/test_newarea: a widget-free test binary with no row in scripts/check-links", out)
+        self.assertNotIn("db/test_db: a widget-free", out)
 
     def test_a_missing_binary_is_an_offence(self):
         (self.tmp / "build/tests/zip/test_zip").unlink()

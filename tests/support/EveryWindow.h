@@ -175,13 +175,18 @@ inline QStringList BaseNames(const QString& baseList) {
 // sources alike, whatever the order of their bases.
 inline QStringList WindowClasses(const QString& sourceDir) {
     QHash<QString, QStringList> basesOf;
-    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
+    // Literals and comments, blanked before the declarations are read: a
+    // string such as "image/*" must not open a comment, nor a comment hide a
+    // declaration.
+    static const QRegularExpression literalsAndComments(QStringLiteral(
+        R"re(R"([^(\s]{0,16})\((?:.|\n)*?\)\1"|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*'|//[^\n]*|/\*(?:.|\n)*?\*/)re"));
     static const QRegularExpression declared(QStringLiteral(
-        R"(\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)*(?:\w+\s+)*?(\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{)"));
+        R"(\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*|\w+\s*\([^)]*\)\s*|\w+\s+)*?)"
+        R"(((?:\w+\s*::\s*)*\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{)"));
     QDirIterator it(sourceDir,
                     {QStringLiteral("*.h"), QStringLiteral("*.hpp"), QStringLiteral("*.hh"), QStringLiteral("*.hxx"),
-                     QStringLiteral("*.inl"), QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
+                     QStringLiteral("*.inl"), QStringLiteral("*.ipp"), QStringLiteral("*.tpp"), QStringLiteral("*.tcc"),
+                     QStringLiteral("*.txx"), QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
@@ -189,10 +194,12 @@ inline QStringList WindowClasses(const QString& sourceDir) {
             ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
             continue;
         }
-        const QString text = QString::fromUtf8(file.readAll()).remove(comments);
+        QString text = QString::fromUtf8(file.readAll());
+        text.replace(literalsAndComments, QStringLiteral(" "));
         for (auto m = declared.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch d = m.next();
-            basesOf[d.captured(1)] << BaseNames(d.captured(2));
+            const QString name = d.captured(1);
+            basesOf[name.mid(name.lastIndexOf(QLatin1Char(':')) + 1).trimmed()] << BaseNames(d.captured(2));
         }
     }
     const auto isWindow = [&](const QString& cls) {

@@ -38,6 +38,18 @@ TEST(WindowClasses, EveryClassOnTheWindowBaseIsFoundWhereverAndHoweverDeclared) 
     Plant(dir, QStringLiteral("ui/c/Mixed.h"),
           "struct WNDMixed : private Mixin<int, Pair<a, b>>, virtual public ::ui::Window {};\n"
           "class [[nodiscard]] QV_EXPORT WNDAttributed : protected Window {};\n");
+    // Strings that look like comments, endings of every kind, names given outside their scope.
+    Plant(dir, QStringLiteral("ui/d/Strings.cpp"),
+          "const char* kTypes = \"image/*\";\n"
+          "class WNDAfterAString : public Window {};\n"
+          "const char* kLink = \"http://example.com\"; class WNDAfterALink : public Window {};\n"
+          "const char* kRaw = R\"x(/* )x\"; class WNDAfterARaw : public Window {};\n"
+          "const char* kEnd = \"*/\";\n");
+    Plant(dir, QStringLiteral("ui/d/Parts.tpp"), "class WNDInATemplatePart : public Window {};\n");
+    Plant(dir, QStringLiteral("ui/d/Outer.cpp"),
+          "class Outer::WNDInner : public Window {};\n"
+          "class alignas(16) WNDAligned : public Window {};\n"
+          "class Q_DECL_DEPRECATED_X(\"old\") WNDDeprecated : public Window {};\n");
     // Not windows: a comment, a forward declaration, a qualified name, a class on another base.
     Plant(dir, QStringLiteral("ui/c/NotWindows.h"),
           "// class WNDInAComment : public Window {};\n"
@@ -46,7 +58,8 @@ TEST(WindowClasses, EveryClassOnTheWindowBaseIsFoundWhereverAndHoweverDeclared) 
           "class Model : public QAbstractItemModel { int Window::* member; };\n"
           "void f() { std::size_t n = Window::Count(); }\n");
     EXPECT_EQ(qvtest::WindowClasses(dir.path()).join(QLatin1Char(' ')).toStdString(),
-              "WNDAttributed WNDFirst WNDHidden WNDMixed WNDSheet");
+              "WNDAfterALink WNDAfterARaw WNDAfterAString WNDAligned WNDAttributed WNDDeprecated WNDFirst WNDHidden "
+              "WNDInATemplatePart WNDInner WNDMixed WNDSheet");
 }
 
 TEST(WindowClasses, BaseListsAreReadToTheirOwnNames) {
