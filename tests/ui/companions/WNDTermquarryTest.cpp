@@ -651,8 +651,8 @@ TEST_F(TermquarryWindow, ThreeMillionKeywordsOfOneWebsiteAreListedAndImportedWho
     EXPECT_EQ(Captions(w), (QStringList{"3", QString::number(kCount + 3), "0"}));
     Choose(w, 1, 3); // gamma
     bool wholeReadBusy = false;
-    w->StagingHook = [&](qint64 site, qint64, qint64 total) {
-        if (busy) {
+    w->StagingHook = [&](qint64 site, qint64 staged, qint64 total) {
+        if (busy && staged == total) { // told once every keyword is read
             wholeReadBusy = site == gamma && total == kCount + 3 && busy->Busy();
             busy.reset();
         }
