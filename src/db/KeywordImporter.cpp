@@ -11,6 +11,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -49,7 +50,9 @@ public:
     ImportConnection(DatabaseWorker& worker, const QString& file) : db_(worker, file, KeywordImporter::kCacheKiB) {
         // The staged keywords go to the connection's temporary file, whatever
         // the library's default: in memory they would cost their whole text.
-        ok_ = db_.Ok() && db_.Exec("PRAGMA temp_store=FILE") &&
+        // Its commit syncs as the program's own connection's does (the log is
+        // written back and synced before the import returns, GiveLogBack).
+        ok_ = db_.Ok() && db_.Exec("PRAGMA temp_store=FILE") && db_.Exec("PRAGMA synchronous=NORMAL") &&
               db_.Exec("CREATE TEMP TABLE import_keywords (seq INTEGER PRIMARY KEY, keyword TEXT)");
     }
     ~ImportConnection() {
@@ -102,16 +105,17 @@ public:
         sqlite3_reset(move_);
         return rc == SQLITE_DONE || db_.Fail(kSql);
     }
-    // Moves the staged keywords numbered (from, to] that the website lacks,
-    // each once (the first of repeats, in their order); adds those stored to
-    // `added`. The website's keywords are looked up by the keyword index, and
-    // those moved by an earlier part are the website's by now.
+    // Moves the staged keywords numbered (from, to] that the website lacks, in
+    // their order; adds those stored to `added`. The part holds no repeats
+    // (the staging leaves them out, a part at a time); the website's keywords
+    // are looked up by the keyword index, and those moved by an earlier part
+    // are the website's by now, so a repeat from another part is left out too.
     bool MoveLacking(qint64 urlId, qint64 from, qint64 to, qint64& added) {
         static const char* const kSql =
             "INSERT INTO keywords (urlid,keyword) "
             "SELECT ?1, s.keyword FROM temp.import_keywords s WHERE s.seq>?2 AND s.seq<=?3 "
             "AND NOT EXISTS (SELECT 1 FROM keywords k WHERE k.keyword=s.keyword AND k.urlid=?1) "
-            "GROUP BY s.keyword ORDER BY min(s.seq)";
+            "ORDER BY s.seq";
         if (!moveLacking_ && sqlite3_prepare_v2(db_.Handle(), kSql, -1, &moveLacking_, nullptr) != SQLITE_OK) {
             return db_.Fail(kSql);
         }
@@ -155,6 +159,9 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
         if (ok) {
             bool stageFailed = false;
             std::string clean;
+            // The keywords staged for the move's part under way, to leave out
+            // their repeats: at most a part's, whatever the size.
+            std::unordered_set<std::string> inPart;
             const KeywordImporter::Take take = [&](std::string_view keyword) {
                 if (stageFailed || worker.stop.load()) {
                     return false;
@@ -165,14 +172,18 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
                     clean.erase(std::remove(clean.begin(), clean.end(), '\0'), clean.end());
                     keyword = clean;
                 }
-                if (!chosen && keyword.empty()) {
+                if (!chosen && (keyword.empty() || !inPart.emplace(keyword).second)) {
                     return true;
                 }
                 if (!db.Stage(keyword)) {
                     stageFailed = true;
                     return false;
                 }
-                if (++staged % KeywordImporter::kStagePart == 0) {
+                ++staged;
+                if (staged % KeywordImporter::kMovePart == 0) {
+                    inPart.clear();
+                }
+                if (staged % KeywordImporter::kStagePart == 0) {
                     shared.staged.store(staged);
                     worker.Tell();
                 }
