@@ -23,7 +23,8 @@
 #   scripts/desktop-session /usr/bin/python3 bench/companions/termquarry_import.py \
 #       build/src/app/quorvane build/bench/support/qv_window_ping WORK [KEYWORDS...]
 # (default 6000000 10000000); QV_BENCH_SHOW_TARGET=1 has the main window show
-# (and take its edits in) the website the keywords go to. The files are made in WORK by the sqlite3 tool and
+# (and take its edits in) the website the keywords go to; QV_BENCH_EDIT_EVERY
+# sets the seconds between two edits (0: none). The files are made in WORK by the sqlite3 tool and
 # deleted at the end (kept when QV_BENCH_KEEP is set).
 
 import os
@@ -248,18 +249,19 @@ def run(n):
         edited_at = []
         next_edit = started + 1.5e9
         ended = None
+        every = float(os.environ.get("QV_BENCH_EDIT_EVERY", "3"))
         while now_ns() - started < (120 + n / 5e4) * 1e9:
             if not windows_named(app.pid, TITLE):
                 ended = now_ns()
                 break
-            if now_ns() >= next_edit:
+            if every > 0 and now_ns() >= next_edit:
                 subprocess.run(["xdotool", "windowactivate", "--sync", main])
                 subprocess.run(["xdotool", "key", "ctrl+shift+n"])
                 subprocess.run(["xdotool", "type", "--delay", "5", "an edit beside the import %d" % edits])
                 subprocess.run(["xdotool", "key", "Return"])
                 edits += 1
                 edited_at.append(now_ns())
-                next_edit = now_ns() + 3e9
+                next_edit = now_ns() + every * 1e9
             time.sleep(0.02)
         if ended is None:
             shot("not-ended-%d" % n)
