@@ -10,6 +10,7 @@
 #include "MainFixture.h"
 #include "OrphanRows.h"
 #include "PaintedTexts.h"
+#include "QueryPlans.h"
 #include "Session.h"
 #include "UrlCatcher.h"
 
@@ -857,6 +858,33 @@ TEST_F(TermquarryWindow, ACountOfSevenDigitsIsPaintedWholeBesideTheWebsitesAddre
             EXPECT_TRUE(a.endsWith(QChar(0x2026))) << "elided: " << a.toStdString();
         }
     }
+}
+
+// Once a website of many keywords is imported, the main window shows its
+// new count without counting its keywords in one statement on the GUI
+// thread (which, for millions, held the windows for most of a second as the
+// import ended): the import counts it in parts and the list reads it kept,
+// however often the list repaints afterwards.
+TEST_F(TermquarryWindow, TheImportedWebsiteIsNeverCountedInOneGo) {
+    constexpr int kCount = 30000;
+    MakeManyKeywords(kCount);
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 1, 3); // gamma
+    const QString before = Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma));
+    const QString atOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    const QString countSql = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    ImportAndWait(w);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    for (int i = 0; i < 10; ++i) {
+        main->LSTWebSites->grab();
+        qvtest::Pump(1);
+    }
+    const QString count = QString::number(before.toLongLong() + kCount + 3);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)), count);
+    EXPECT_EQ(SiteCaption(gamma), count);
+    EXPECT_EQ(trace.WithValues(countSql).count(atOnce), 0) << "counted in one statement";
 }
 
 } // namespace
