@@ -432,7 +432,7 @@ bool CompanionDB::EachRow(const QString& sql, const QVariantList& params,
 
 CompanionDB::Walk CompanionDB::EachPart(const QString& table, const QString& partSql, const QVariantList& params,
                                         const std::function<qint64(sqlite3_stmt*)>& row,
-                                        const std::function<void()>& betweenParts, qint64 partRows, Numbers numbers) {
+                                        const std::function<bool()>& betweenParts, qint64 partRows, Numbers numbers) {
     // A table's rows are numbered; a view's are not (no number, or none to ask for).
     bool numbered = false;
     const QString probe = QStringLiteral("SELECT typeof(rowid)='integer' FROM %1 LIMIT 1").arg(table);
@@ -497,8 +497,8 @@ CompanionDB::Walk CompanionDB::EachPart(const QString& table, const QString& par
             return Walk::Done;
         }
         after = last;
-        if (betweenParts) {
-            betweenParts();
+        if (betweenParts && !betweenParts()) {
+            return Walk::Done;
         }
     }
 }

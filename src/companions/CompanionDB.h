@@ -122,7 +122,7 @@ protected:
     // Steps over the rows of `table` in parts of `partRows` of its rows, by
     // row number, each part one query under the bounds whatever the rows
     // hold, so that none grows with the file; `betweenParts` is called
-    // between them. `partSql` selects a part: the row number as its column 0,
+    // between them, and its false ends the walk there (Done). `partSql` selects a part: the row number as its column 0,
     // the rows numbered after ?(n+1) in rising order, at most ?(n+2) numbers,
     // where n is the number of `params` (bound from ?1); `row` as EachRow's.
     // Numbers must rise from row to row (else the file is told as damaged,
@@ -132,7 +132,7 @@ protected:
     enum class Numbers { Rise, RiseOrRepeat };
     enum class Walk { Done, Failed, Unnumbered };
     Walk EachPart(const QString& table, const QString& partSql, const QVariantList& params,
-                  const std::function<qint64(sqlite3_stmt*)>& row, const std::function<void()>& betweenParts,
+                  const std::function<qint64(sqlite3_stmt*)>& row, const std::function<bool()>& betweenParts,
                   qint64 partRows, Numbers numbers = Numbers::Rise);
     // Fails with the plain reason for SQLite's code `rc` on currentSQL (a
     // bound's, a damaged file's, what the file lacks, or `otherwise`), SQLite's

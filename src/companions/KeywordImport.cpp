@@ -2,12 +2,12 @@
 
 #include "companions/TermquarryDB.h"
 #include "db/KeywordImporter.h"
-#include "db/KeywordStore.h"
 #include "db/RankDB.h"
+#include "runtime/Thread.h"
 
+#include <QScopeGuard>
 #include <algorithm>
-#include <numeric>
-#include <vector>
+#include <atomic>
 
 namespace {
 
@@ -51,32 +51,41 @@ WebsiteImport::Kind ImportWebsite(TermquarryDB& source, RankDB& target, const As
     if (!target.WebsiteStillIs(site.siteId, site.siteUrl)) {
         return WebsiteImport::Gone;
     }
-    KeywordStore keywords;
-    for (const qint64 termquarryId : site.sources) {
-        switch (source.ReadExportedKeywords(termquarryId, keywords)) {
-        case TermquarryDB::KeywordsRead::Read:
-            break;
-        case TermquarryDB::KeywordsRead::Failed:
-            told.why = source.ErrorMessage();
-            return WebsiteImport::Unread;
-        case TermquarryDB::KeywordsRead::TooMany:
-            return WebsiteImport::TooMany;
+    // Termquarry's file is read on the importer's worker, a part at a time,
+    // each keyword staged as it comes: nothing of the website's keywords is
+    // kept here, and this thread only waits. Meanwhile the window leaves the
+    // file alone; the end of the session stops its query.
+    WebsiteImport::Kind unfed = WebsiteImport::Unread;
+    const KeywordImporter::Feed feed = [&](const KeywordImporter::Take& take, const std::atomic<bool>& stop) {
+        source.SetStopFlag(&stop);
+        const auto unset = qScopeGuard([&] { source.SetStopFlag(nullptr); });
+        for (const qint64 termquarryId : site.sources) {
+            switch (source.EachExportedKeyword(termquarryId, take)) {
+            case TermquarryDB::ExportRead::Read:
+                break;
+            case TermquarryDB::ExportRead::Stopped:
+                return true; // the importer knows why
+            case TermquarryDB::ExportRead::Failed:
+                if (stop.load()) {
+                    return true;
+                }
+                unfed = WebsiteImport::Unread;
+                return false;
+            case TermquarryDB::ExportRead::TooMany:
+                unfed = WebsiteImport::TooMany;
+                return false;
+            }
         }
-    }
-    KeywordImporter importer(target);
-    std::vector<quint32> fresh;
-    {
-        std::vector<quint32> all(size_t(keywords.Count()));
-        std::iota(all.begin(), all.end(), 0u);
-        fresh = importer.FreshKeywords(keywords, all, site.siteId, KeywordStore::Letters::Exact);
-    }
-    told.already = keywords.Count() - qint64(fresh.size());
-    if (fresh.empty()) {
-        return WebsiteImport::Imported;
-    }
+        return true;
+    };
     const QString failedBefore = target.LastFailure().explanation;
-    const KeywordImporter::Outcome stored = importer.Store(
-        keywords, fresh, site.siteId,
+    // Its failures are the outcome's, told by the window; the worker's thread
+    // is no cooperative thread that a cDB::QuietHere could name.
+    const bool inhibited = source.inHibitMsgBox;
+    source.inHibitMsgBox = true;
+    const auto restore = qScopeGuard([&] { source.inHibitMsgBox = inhibited; });
+    const KeywordImporter::Outcome stored = KeywordImporter(target).Store(
+        feed, site.siteId,
         [&](KeywordImporter::Step step, qint64 done, qint64 total) {
             if (step == KeywordImporter::Step::Staging && staging) {
                 staging(site.siteId, done, total);
@@ -86,12 +95,23 @@ WebsiteImport::Kind ImportWebsite(TermquarryDB& source, RankDB& target, const As
         [&] { return target.WebsiteStillIs(site.siteId, site.siteUrl); });
     switch (stored.kind) {
     case KeywordImporter::Outcome::Stored:
-        told.added = qint64(fresh.size());
-        Q_EMIT target.Changes().KeywordsChanged(site.siteId);
+        told.added = stored.added;
+        told.already = stored.given - stored.added;
+        if (stored.added > 0) {
+            // Counted here in parts, with the event loop's turns between
+            // them, so that the lists that show the website's count read it
+            // kept, not counting millions in one turn.
+            target.RecountKeywordsForURL(site.siteId, [] { Thread::Yield(); });
+            Q_EMIT target.Changes().KeywordsChanged(site.siteId);
+        }
         return WebsiteImport::Imported;
     case KeywordImporter::Outcome::Withdrawn:
-        told.already = 0;
         return WebsiteImport::Gone;
+    case KeywordImporter::Outcome::Unfed:
+        if (unfed == WebsiteImport::Unread) {
+            told.why = source.ErrorMessage();
+        }
+        return unfed;
     case KeywordImporter::Outcome::Cancelled:
     case KeywordImporter::Outcome::Failed:
         break;

@@ -4,12 +4,13 @@
 // Termquarry website assigned to it that it does not have yet (exact text:
 // another letter case is another keyword), all of them or none, through the
 // rank database's importer (db/KeywordImporter), which also stores them in one
-// transaction. A website that is no longer the one chosen (deleted, its id
-// taken by another) gets nothing; a write the database refuses (a full disk)
-// stores nothing of that website and ends the import there, since every
-// further write would fail as well. What became of each website is answered,
-// for the window to tell: the import's own failures are held back from the
-// database's messages (cDB::QuietHere), never another window's.
+// transaction. Termquarry's file is read on the importer's worker a part at a
+// time and nothing of it is kept: the calling (cooperative) thread only waits,
+// so an import of millions holds the event loop no longer than one of ten. A website that is no longer the one chosen
+// (deleted, its id taken by another) gets nothing; a write the database refuses (a full disk) stores nothing of that
+// website and ends the import there, since every further write would fail as well. What became of each website is
+// answered, for the window to tell: the import's own failures are held back from the database's messages
+// (cDB::QuietHere), never another window's.
 
 #include <QList>
 #include <QString>
@@ -52,8 +53,9 @@ struct KeywordImportOutcome {
 
 // Called after each tracked website with the websites done and the total.
 using KeywordImportProgress = std::function<void(int done, int total)>;
-// Called while a website's new keywords are staged: the website, and the
-// keywords staged of them.
+// Called while a website's exported keywords are staged: the website, and the
+// keywords staged of the total, which is -1 until every one is read (then
+// told once, staged == total).
 using KeywordImportStaging = std::function<void(qint64 siteId, qint64 staged, qint64 total)>;
 
 KeywordImportOutcome ImportKeywords(TermquarryDB& source, RankDB& target, const QList<KeywordAssignment>& rows,

@@ -5,6 +5,8 @@
 #include "runtime/Thread.h"
 
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 //: What Termquarry's file should be, in "The file is not %1: …".
@@ -85,7 +87,7 @@ qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
 
 bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& params,
                                  const std::function<qint64(sqlite3_stmt*)>& row,
-                                 const std::function<void()>& betweenParts) {
+                                 const std::function<bool()>& betweenParts) {
     // The part's row number and limit follow the caller's parameters.
     const qsizetype n = params.size();
     const QString parts = QStringLiteral("SELECT rowid, %1 FROM suggested WHERE rowid>?%2 ORDER BY rowid LIMIT ?%3")
@@ -145,11 +147,65 @@ TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, Keyw
             // Nothing is kept but the text: the store's bytes per keyword.
             return qint64(bytes) + kSteppedRowBytes;
         },
-        // The import reads on a cooperative thread of the GUI thread.
-        [] { Thread::Yield(); });
+        // Read on a cooperative thread of the GUI thread.
+        [] {
+            Thread::Yield();
+            return true;
+        });
     if (!ok) {
         ReportFailure(currentSQL);
         return KeywordsRead::Failed;
     }
     return tooMany ? KeywordsRead::TooMany : KeywordsRead::Read;
+}
+
+TermquarryDB::ExportRead TermquarryDB::EachExportedKeyword(qint64 urlId,
+                                                           const std::function<bool(std::string_view)>& take) {
+    // One part's texts, one after another, and where each ends.
+    std::string texts;
+    std::vector<size_t> ends;
+    qint64 read = 0;
+    bool tooMany = false, stopped = false;
+    const auto handOver = [&] {
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            if (!take(std::string_view(texts).substr(begin, end - begin))) {
+                stopped = true;
+                break;
+            }
+            begin = end;
+        }
+        texts.clear();
+        ends.clear();
+        return !stopped;
+    };
+    const bool ok = EachSuggested(
+        kExportedKeyword, {urlId},
+        [&](sqlite3_stmt* s) -> qint64 {
+            if (sqlite3_column_type(s, 1) == SQLITE_NULL || tooMany) {
+                return kSteppedRowBytes;
+            }
+            if (++read > mostKeywords) {
+                tooMany = true;
+                return kSteppedRowBytes;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const int bytes = sqlite3_column_bytes(s, 1);
+            texts.append(text ? text : "", size_t(bytes));
+            ends.push_back(texts.size());
+            return qint64(bytes) + kSteppedRowBytes;
+        },
+        [&] { return !tooMany && handOver(); });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return ExportRead::Failed;
+    }
+    if (tooMany) {
+        return ExportRead::TooMany;
+    }
+    // The last part (or a view's rows, read in one query under its bounds).
+    if (!stopped) {
+        handOver();
+    }
+    return stopped ? ExportRead::Stopped : ExportRead::Read;
 }

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <functional>
+#include <string_view>
 
 class KeywordStore;
 
@@ -35,6 +37,13 @@ public:
     // mostKeywords, or more text than the store holds.
     enum class KeywordsRead { Read, Failed, TooMany };
     KeywordsRead ReadExportedKeywords(qint64 urlId, KeywordStore& keywords);
+    // The same, handed to `take` one by one on the calling thread (a worker's:
+    // the importer stages them as they come, so that none is kept). A part's
+    // keywords are read by one query and handed over after it, so that the
+    // query's bounds count only the reading and memory holds one part. `take`
+    // answering false ends the read: Stopped.
+    enum class ExportRead { Read, Failed, TooMany, Stopped };
+    ExportRead EachExportedKeyword(qint64 urlId, const std::function<bool(std::string_view keyword)>& take);
     static constexpr int kKeywordPart = 10000;
     static constexpr qint64 kMostKeywords = 10000000;
     // The most ReadExportedKeywords takes (kMostKeywords unless lowered).
@@ -46,7 +55,8 @@ private:
     // rows, whatever they hold, each part one query under the bounds, so that
     // none grows with the file, `betweenParts` called between them; a table
     // without row numbers (a view) in one query. `params` are numbered from ?1
-    // in `columns`; `row` as EachRow's. False when a query failed.
+    // in `columns`; `row` as EachRow's. False when a query failed. A
+    // `betweenParts` that answers false ends the read there (true answered).
     bool EachSuggested(const QString& columns, const QVariantList& params,
-                       const std::function<qint64(sqlite3_stmt*)>& row, const std::function<void()>& betweenParts = {});
+                       const std::function<qint64(sqlite3_stmt*)>& row, const std::function<bool()>& betweenParts = {});
 };

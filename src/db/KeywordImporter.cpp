@@ -11,6 +11,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -28,11 +29,17 @@ struct ImportShared {
     bool allowed = false;
     bool withdrawn = false; // the outcome: the guard said no
     std::atomic<qint64> staged{0};
+    // Known from the start for keywords chosen by the caller; a feed's once
+    // it has given them all (-1 until then).
+    std::atomic<qint64> total{-1};
     std::atomic<qint64> moved{0};
 
     // The outcome, once Done.
     bool stored = false;
+    bool unfed = false; // the feed failed
     qint64 first = -1;
+    qint64 given = 0;
+    qint64 added = 0;
     FirstFailure failure; // none when cancelled
 };
 
@@ -40,11 +47,16 @@ struct ImportShared {
 // keywords are staged in.
 class ImportConnection {
 public:
-    ImportConnection(DatabaseWorker& worker, const QString& file) : db_(worker, file, 32768) {
-        ok_ = db_.Ok() && db_.Exec("CREATE TEMP TABLE import_keywords (seq INTEGER PRIMARY KEY, keyword TEXT)");
+    ImportConnection(DatabaseWorker& worker, const QString& file) : db_(worker, file, KeywordImporter::kCacheKiB) {
+        // The staged keywords go to the connection's temporary file, whatever
+        // the library's default: in memory they would cost their whole text.
+        // Its commit syncs as the program's own connection's does (the log is
+        // written back and synced before the import returns, GiveLogBack).
+        ok_ = db_.Ok() && db_.Exec("PRAGMA temp_store=FILE") && db_.Exec("PRAGMA synchronous=NORMAL") &&
+              db_.Exec("CREATE TEMP TABLE import_keywords (seq INTEGER PRIMARY KEY, keyword TEXT)");
     }
     ~ImportConnection() {
-        for (sqlite3_stmt* s : {stage_, move_}) {
+        for (sqlite3_stmt* s : {stage_, move_, moveLacking_}) {
             sqlite3_finalize(s);
         }
     }
@@ -67,17 +79,11 @@ public:
         sqlite3_finalize(s);
         return ok || db_.Fail(sql);
     }
-    // Stages one keyword (its NUL characters are never stored).
+    // Stages one keyword (without NUL characters: the caller takes them out).
     bool Stage(std::string_view keyword) {
         static const char* const kSql = "INSERT INTO temp.import_keywords (keyword) VALUES(?)";
         if (!stage_ && sqlite3_prepare_v2(db_.Handle(), kSql, -1, &stage_, nullptr) != SQLITE_OK) {
             return db_.Fail(kSql);
-        }
-        std::string clean;
-        if (keyword.find('\0') != std::string_view::npos) {
-            clean.assign(keyword);
-            clean.erase(std::remove(clean.begin(), clean.end(), '\0'), clean.end());
-            keyword = clean;
         }
         sqlite3_bind_text(stage_, 1, keyword.data(), int(keyword.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(stage_);
@@ -99,44 +105,101 @@ public:
         sqlite3_reset(move_);
         return rc == SQLITE_DONE || db_.Fail(kSql);
     }
+    // Moves the staged keywords numbered (from, to] that the website lacks, in
+    // their order; adds those stored to `added`. The part holds no repeats
+    // (the staging leaves them out, a part at a time); the website's keywords
+    // are looked up by the keyword index, and those moved by an earlier part
+    // are the website's by now, so a repeat from another part is left out too.
+    bool MoveLacking(qint64 urlId, qint64 from, qint64 to, qint64& added) {
+        static const char* const kSql =
+            "INSERT INTO keywords (urlid,keyword) "
+            "SELECT ?1, s.keyword FROM temp.import_keywords s WHERE s.seq>?2 AND s.seq<=?3 "
+            "AND NOT EXISTS (SELECT 1 FROM keywords k WHERE k.keyword=s.keyword AND k.urlid=?1) "
+            "ORDER BY s.seq";
+        if (!moveLacking_ && sqlite3_prepare_v2(db_.Handle(), kSql, -1, &moveLacking_, nullptr) != SQLITE_OK) {
+            return db_.Fail(kSql);
+        }
+        sqlite3_bind_int64(moveLacking_, 1, urlId);
+        sqlite3_bind_int64(moveLacking_, 2, from);
+        sqlite3_bind_int64(moveLacking_, 3, to);
+        const int rc = sqlite3_step(moveLacking_);
+        sqlite3_reset(moveLacking_);
+        if (rc != SQLITE_DONE) {
+            return db_.Fail(kSql);
+        }
+        added += sqlite3_changes64(db_.Handle());
+        return true;
+    }
     void RollBack() { db_.RollBack(); }
 
 private:
     WorkerConnection db_;
     sqlite3_stmt* stage_ = nullptr;
     sqlite3_stmt* move_ = nullptr;
+    sqlite3_stmt* moveLacking_ = nullptr;
     bool ok_ = false;
 };
 
-// The worker: stages every keyword, waits for the caller's go, moves them in
-// one transaction.
-void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString& file, const KeywordStore& keywords,
-                     const std::vector<quint32>& fresh, qint64 urlId, bool guarded) {
-    const qsizetype total = qsizetype(fresh.size());
+// The worker: stages every keyword the feed gives, waits for the caller's go,
+// moves them in one transaction. `chosen`: the caller chose the keywords (the
+// website's new ones, in its own letter rule), each stored as given, so that
+// their ids follow from the first; otherwise the move leaves out what the
+// website has and repeats, and a feed that gives nothing stores nothing.
+void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString& file,
+                     const KeywordImporter::Feed& feed, qint64 urlId, bool guarded, bool chosen) {
     bool ok = false;
     bool withdrawn = false;
+    bool unfed = false;
     qint64 first = -1;
+    qint64 given = 0, staged = 0, added = 0;
     FirstFailure failure;
     {
         ImportConnection db(worker, file);
         ok = db.Ok() && db.Run("BEGIN");
-        for (qsizetype from = 0; ok && from < total; from += KeywordImporter::kStagePart) {
-            if (worker.stop.load()) {
-                ok = false;
-                break;
-            }
-            const qsizetype to = std::min(total, from + KeywordImporter::kStagePart);
-            for (qsizetype i = from; ok && i < to; ++i) {
-                ok = db.Stage(keywords.Utf8At(fresh[size_t(i)]));
-            }
-            if (ok) {
-                shared.staged.store(to);
-                worker.Tell();
-            }
+        if (ok) {
+            bool stageFailed = false;
+            std::string clean;
+            // The keywords staged for the move's part under way, to leave out
+            // their repeats: at most a part's, whatever the size.
+            std::unordered_set<std::string> inPart;
+            const KeywordImporter::Take take = [&](std::string_view keyword) {
+                if (stageFailed || worker.stop.load()) {
+                    return false;
+                }
+                ++given;
+                if (keyword.find('\0') != std::string_view::npos) {
+                    clean.assign(keyword);
+                    clean.erase(std::remove(clean.begin(), clean.end(), '\0'), clean.end());
+                    keyword = clean;
+                }
+                if (!chosen && (keyword.empty() || !inPart.emplace(keyword).second)) {
+                    return true;
+                }
+                if (!db.Stage(keyword)) {
+                    stageFailed = true;
+                    return false;
+                }
+                ++staged;
+                if (staged % KeywordImporter::kMovePart == 0) {
+                    inPart.clear();
+                }
+                if (staged % KeywordImporter::kStagePart == 0) {
+                    shared.staged.store(staged);
+                    worker.Tell();
+                }
+                return true;
+            };
+            const bool fed = feed(take, worker.stop);
+            const bool stopped = worker.stop.load();
+            unfed = !fed && !stageFailed && !stopped;
+            ok = fed && !stageFailed && !stopped;
         }
         ok = ok && db.Run("COMMIT");
-        if (ok) {
+        const bool nothing = ok && !chosen && staged == 0;
+        if (ok && !nothing) {
             std::unique_lock<std::mutex> hold(worker.lock);
+            shared.staged.store(staged);
+            shared.total.store(staged);
             shared.phase = ImportShared::Phase::Staged;
             worker.Tell();
             worker.changed.wait(hold, [&] { return shared.go || worker.stop.load(); });
@@ -145,34 +208,39 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
                 shared.phase = ImportShared::Phase::Storing;
             }
         }
-        // All of the import, or nothing of it; once begun only the caller's
-        // leaving (the end of the session) stops it, even inside a statement.
-        std::optional<StopAnswered> answered(std::in_place, db.Handle(), &worker.stop);
-        ok = ok && db.Run("BEGIN IMMEDIATE") && db.Number("SELECT coalesce(max(id),0)+1 FROM keywords", first);
-        if (ok && guarded) {
-            // Nothing else can change the file now: the caller looks whether
-            // the website is still the one the keywords are for.
-            std::unique_lock<std::mutex> hold(worker.lock);
-            shared.asked = true;
-            worker.Tell();
-            worker.changed.wait(hold, [&] { return shared.answered || worker.stop.load(); });
-            withdrawn = shared.answered && !shared.allowed;
-            ok = !worker.stop.load() && shared.allowed;
-        }
-        for (qint64 from = 0; ok && from < total; from += KeywordImporter::kMovePart) {
-            const qint64 to = std::min<qint64>(total, from + KeywordImporter::kMovePart);
-            ok = !db.Stopped() && db.Move(urlId, from, to);
-            if (ok) {
-                shared.moved.store(to);
+        if (!nothing) {
+            // All of the import, or nothing of it; once begun only the caller's
+            // leaving (the end of the session) stops it, even inside a statement.
+            std::optional<StopAnswered> answered(std::in_place, db.Handle(), &worker.stop);
+            ok = ok && db.Run("BEGIN IMMEDIATE") && db.Number("SELECT coalesce(max(id),0)+1 FROM keywords", first);
+            if (ok && guarded) {
+                // Nothing else can change the file now: the caller looks whether
+                // the website is still the one the keywords are for.
+                std::unique_lock<std::mutex> hold(worker.lock);
+                shared.asked = true;
                 worker.Tell();
+                worker.changed.wait(hold, [&] { return shared.answered || worker.stop.load(); });
+                withdrawn = shared.answered && !shared.allowed;
+                ok = !worker.stop.load() && shared.allowed;
             }
+            for (qint64 from = 0; ok && from < staged; from += KeywordImporter::kMovePart) {
+                const qint64 to = std::min<qint64>(staged, from + KeywordImporter::kMovePart);
+                ok = !db.Stopped() && (chosen ? db.Move(urlId, from, to) : db.MoveLacking(urlId, from, to, added));
+                if (ok) {
+                    shared.moved.store(to);
+                    worker.Tell();
+                }
+            }
+            ok = ok && !db.Stopped() && db.Run("COMMIT");
+            answered.reset(); // the rollback and the log's return run whatever the flag says
+            if (!ok) {
+                db.RollBack();
+            }
+            GiveLogBack(db.Handle(), &worker.stop);
         }
-        ok = ok && !db.Stopped() && db.Run("COMMIT");
-        answered.reset(); // the rollback and the log's return run whatever the flag says
-        if (!ok) {
-            db.RollBack();
+        if (chosen) {
+            added = staged;
         }
-        GiveLogBack(db.Handle(), &worker.stop);
         failure = db.Failure();
         // Closing lets go of the staged keywords, which takes a while for many:
         // the caller is told the outcome only then, so it never waits for it.
@@ -180,8 +248,14 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
     {
         std::lock_guard<std::mutex> hold(worker.lock);
         shared.stored = ok;
+        shared.unfed = unfed;
         shared.withdrawn = withdrawn;
-        shared.first = ok ? first : -1;
+        shared.first = ok && added > 0 ? first : -1;
+        shared.given = given;
+        shared.added = ok ? added : 0;
+        if (ok) {
+            shared.total.store(staged);
+        }
         shared.failure = failure;
         shared.phase = ImportShared::Phase::Done;
     }
@@ -236,10 +310,28 @@ KeywordImporter::Outcome KeywordImporter::Store(const QStringList& keywords, qin
 
 KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, const std::vector<quint32>& fresh,
                                                 qint64 urlId, const Progress& progress, const Guard& guard) {
-    Outcome outcome;
     if (fresh.empty()) {
-        return outcome;
+        return Outcome();
     }
+    const Feed feed = [&keywords, &fresh](const Take& take, const std::atomic<bool>&) {
+        for (const quint32 i : fresh) {
+            if (!take(keywords.Utf8At(i))) {
+                return true; // stopped, or refused by the file: the worker knows
+            }
+        }
+        return true;
+    };
+    return Run(feed, qint64(fresh.size()), urlId, progress, guard);
+}
+
+KeywordImporter::Outcome KeywordImporter::Store(const Feed& feed, qint64 urlId, const Progress& progress,
+                                                const Guard& guard) {
+    return Run(feed, -1, urlId, progress, guard);
+}
+
+KeywordImporter::Outcome KeywordImporter::Run(const Feed& feed, qint64 chosen, qint64 urlId, const Progress& progress,
+                                              const Guard& guard) {
+    Outcome outcome;
     outcome.kind = Outcome::Failed;
     if (!db_.DatabaseExists()) {
         db_.ReportFailure(SQLITE_MISUSE, QString(), QString(), true);
@@ -254,22 +346,25 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
     if (!db_.CommitDB()) {
         return outcome;
     }
-    const qint64 total = qint64(fresh.size());
     // Outlives the worker, which the caller's leaving stops and joins.
     ImportShared shared;
+    shared.total.store(chosen);
     DatabaseWorker worker(db_);
-    worker.Start([&worker, &shared, file = db_.DataBaseFile, &keywords, &fresh, urlId, guarded = bool(guard)] {
-        RunImportWorker(worker, shared, file, keywords, fresh, urlId, guarded);
+    worker.Start([&worker, &shared, file = db_.DataBaseFile, &feed, urlId, guarded = bool(guard), chosen] {
+        RunImportWorker(worker, shared, file, feed, urlId, guarded, chosen >= 0);
     });
-    qint64 toldStaged = 0, toldMoved = -1;
-    bool answered = false, cancelled = false;
+    qint64 toldStaged = 0, toldMoved = -1, total = chosen;
+    bool toldWhole = false, answered = false, cancelled = false;
     for (;;) {
         ImportShared::Phase phase;
         bool asked = false;
+        qint64 staged = 0;
         {
             std::lock_guard<std::mutex> hold(worker.lock);
             phase = shared.phase;
             asked = shared.asked && !shared.answered;
+            staged = shared.staged.load();
+            total = shared.total.load(); // a feed's, once everything is staged
         }
         if (phase == ImportShared::Phase::Done) {
             break;
@@ -285,15 +380,16 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
             }
             worker.Tell();
         }
-        const qint64 staged = shared.staged.load();
-        if (!answered && staged > toldStaged) {
+        const bool allStaged = phase != ImportShared::Phase::Staging;
+        if (!answered && (staged > toldStaged || (allStaged && !toldWhole))) {
             toldStaged = staged;
+            toldWhole = allStaged;
             if (progress && !progress(Step::Staging, staged, total)) {
                 cancelled = answered = true;
                 worker.Stop();
             }
         }
-        if (!answered && phase == ImportShared::Phase::Staged && toldStaged == total) {
+        if (!answered && toldWhole) {
             answered = true;
             if (progress) {
                 progress(Step::Storing, 0, total);
@@ -315,15 +411,22 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
         worker.Wait();
     }
     worker.Join();
+    outcome.given = shared.given;
+    outcome.added = shared.added;
     if (shared.stored) {
         outcome.kind = Outcome::Stored;
         outcome.first = shared.first;
-        if (progress && toldMoved < total) {
+        total = shared.total.load();
+        if (progress && total >= 0 && toldMoved < total) {
             progress(Step::Storing, total, total);
         }
         return outcome;
     }
     const FirstFailure& failure = shared.failure;
+    if (shared.unfed && failure.code == 0) {
+        outcome.kind = Outcome::Unfed;
+        return outcome;
+    }
     if (shared.withdrawn && failure.code == 0) {
         outcome.kind = Outcome::Withdrawn;
         return outcome;

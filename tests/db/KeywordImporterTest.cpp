@@ -14,6 +14,9 @@
 #include <numeric>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -173,6 +176,141 @@ TEST(KeywordImporter, TakesOnlyTheKeywordsTheWebsiteLacksAndStoresThemCleanInOrd
         EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile,
                                   QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(other)),
                   allowed ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+}
+
+// Keywords fed on the worker's thread (as the companion program's file is
+// read): the website gets those it lacks by their exact letters, each once,
+// the first of repeats in the order given, across the parts of the move too;
+// the feed's own failure, a Cancel and a refused write store nothing.
+TEST(KeywordImporter, AFeedStoresWhatTheWebsiteLacksOnceInOrderOrNothing) {
+    auto db = dbtest::EmptyRankDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://www.example.test"));
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("Red Widgets"), site), 0);
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("apple"), site), 0);
+    const std::string nul("nul\0inside", 10);
+    const std::vector<std::string> small{"red widgets", "Red Widgets", "zebra", "zebra", "",     std::string(2, '\0'),
+                                         nul,           "nulinside",   "apple", "Zebra", "zebra"};
+    // Past two parts of the move, the first part's keywords given again at the end.
+    const qint64 big = 2 * KeywordImporter::kMovePart + 1;
+    std::vector<std::string> many;
+    for (qint64 i = 0; i < big; ++i) {
+        many.push_back("fed keyword " + std::to_string(i));
+    }
+    for (qint64 i = 0; i < 1000; ++i) {
+        many.push_back("fed keyword " + std::to_string(i * 7));
+    }
+    enum class Then { Nothing, FeedFails, Cancel, Refused };
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* keywords;
+        Then then;
+        KeywordImporter::Outcome::Kind kind;
+        qint64 added;
+        QString stored; // the website's keywords after the first two, in id order; "*" for many
+        int messages;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> had{"apple", "Red Widgets", "apple"};
+    const Case cases[] = {
+        {"small", &small, Then::Nothing, KeywordImporter::Outcome::Stored, 4,
+         QStringLiteral("red widgets|zebra|nulinside|Zebra"), 0},
+        {"nothing given", &none, Then::Nothing, KeywordImporter::Outcome::Stored, 0, QString(), 0},
+        {"only what the website has", &had, Then::Nothing, KeywordImporter::Outcome::Stored, 0, QString(), 0},
+        {"the feed fails", &many, Then::FeedFails, KeywordImporter::Outcome::Unfed, 0, QString(), 0},
+        {"Cancel while staging", &many, Then::Cancel, KeywordImporter::Outcome::Cancelled, 0, QString(), 0},
+        {"a keyword the file refuses", &many, Then::Refused, KeywordImporter::Outcome::Failed, 0, QString(), 1},
+        // Last: the failures before it found none of its keywords stored.
+        {"many", &many, Then::Nothing, KeywordImporter::Outcome::Stored, big, QStringLiteral("*"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.then == Then::Refused) {
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keywords WHEN "
+                                                      "new.keyword='fed keyword 70000' BEGIN "
+                                                      "SELECT RAISE(ABORT,'refused'); END")));
+            ASSERT_TRUE(db->CommitDB());
+        }
+        const QString before = StoredKeywords(*db, site);
+        Dialogs::ClearMessageLog();
+        bool onWorker = true;
+        const std::thread::id caller = std::this_thread::get_id();
+        const KeywordImporter::Feed feed = [&](const KeywordImporter::Take& take, const std::atomic<bool>&) {
+            onWorker = onWorker && std::this_thread::get_id() != caller;
+            for (size_t i = 0; i < c.keywords->size(); ++i) {
+                if (c.then == Then::FeedFails && i == c.keywords->size() - 1) {
+                    return false;
+                }
+                if (!take((*c.keywords)[i])) {
+                    return true;
+                }
+            }
+            return true;
+        };
+        QStringList told; // step, done and total as the caller heard them, repeats left out
+        const KeywordImporter::Outcome outcome = KeywordImporter(*db).Store(
+            feed, site,
+            [&](KeywordImporter::Step step, qint64 done, qint64 total) {
+                const QString line = QStringLiteral("%1 %2/%3")
+                                         .arg(step == KeywordImporter::Step::Staging ? "staged" : "stored")
+                                         .arg(done == total ? QStringLiteral("all") : QStringLiteral("some"))
+                                         .arg(total < 0 ? QStringLiteral("?") : QStringLiteral("n"));
+                if (told.isEmpty() || told.last() != line) {
+                    told << line;
+                }
+                return !(c.then == Then::Cancel && done >= KeywordImporter::kStagePart);
+            },
+            [] { return true; });
+        EXPECT_TRUE(onWorker) << "fed on the worker's thread";
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(outcome.added, c.added);
+        EXPECT_EQ(dbtest::Messages(), c.messages);
+        if (c.then == Then::Refused) {
+            EXPECT_EQ(db->LastErrorCode, SQLITE_CONSTRAINT);
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER refuse")));
+            ASSERT_TRUE(db->CommitDB());
+        }
+        if (c.kind != KeywordImporter::Outcome::Stored || c.added == 0) {
+            EXPECT_EQ(outcome.first, -1);
+            EXPECT_EQ(StoredKeywords(*db, site), before) << "the keywords are as they were";
+            if (c.then == Then::Cancel) {
+                EXPECT_EQ(told.last(), QStringLiteral("staged some/?")) << "stopped at the Cancel";
+            }
+            continue;
+        }
+        EXPECT_EQ(outcome.given, qint64(c.keywords->size()));
+        QStringList steps{"staged all/n", "stored some/n", "stored all/n"};
+        if (qsizetype(c.keywords->size()) >= KeywordImporter::kStagePart) {
+            steps.prepend(QStringLiteral("staged some/?")); // the total not known yet
+        }
+        EXPECT_EQ(told, steps) << qPrintable(told.join(QLatin1Char(',')));
+        EXPECT_EQ(outcome.first, before.section(QLatin1Char('|'), 2, 2).toLongLong() + 1);
+        // Every id from the first on, one after another, in the order given.
+        EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile,
+                                  QStringLiteral("SELECT count(*)||'|'||min(id)||'|'||max(id)||'|'||count(DISTINCT "
+                                                 "keyword) FROM keywords WHERE urlid=%1 AND id>=%2")
+                                      .arg(site)
+                                      .arg(outcome.first)),
+                  QStringLiteral("%1|%2|%3|%1").arg(c.added).arg(outcome.first).arg(outcome.first + c.added - 1));
+        const QString stored = dbtest::Sqlite3(
+            db->DataBaseFile, QStringLiteral("SELECT group_concat(keyword,'|') FROM (SELECT keyword FROM keywords "
+                                             "WHERE urlid=%1 AND id>=%2 ORDER BY id)")
+                                  .arg(site)
+                                  .arg(outcome.first));
+        if (c.stored == QLatin1String("*")) {
+            QStringList expected;
+            for (qint64 i = 0; i < big; ++i) {
+                expected << QStringLiteral("fed keyword %1").arg(i);
+            }
+            EXPECT_TRUE(stored == expected.join(QLatin1Char('|'))) << "the first of repeats, in the order given";
+        } else {
+            EXPECT_EQ(stored, c.stored);
+        }
+        // Fed again, nothing more is stored.
+        const KeywordImporter::Outcome again = KeywordImporter(*db).Store(feed, site);
+        EXPECT_EQ(again.kind, KeywordImporter::Outcome::Stored);
+        EXPECT_EQ(again.added, 0);
+        EXPECT_EQ(again.given, qint64(c.keywords->size()));
     }
 }
 

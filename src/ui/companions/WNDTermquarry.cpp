@@ -463,8 +463,9 @@ bool WNDTermquarry::LSTTermquarrys_CellTextPaint(Graphics& g, int row, int colum
     const QString text = LSTTermquarrys->Cell(row, column);
     const int left = LSTTermquarrys->ColumnAlignmentOffset(column);
     const int base = (LSTTermquarrys->GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
-    // Clear of the button at the cell's right end.
-    const int wrap = LSTTermquarrys->WidthActual(column) - left - 38;
+    // Clear of the count's button at the cell's right end, as wide as its
+    // caption makes it (a count of millions too): the address is elided there.
+    const int wrap = LSTTermquarrys->TextRoom(row, column, left);
     if (LSTTermquarrys->Selected(row)) {
         g.SetBold(true);
         g.SetForeColor(QColor(0, 0, 0));

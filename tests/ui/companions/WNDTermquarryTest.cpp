@@ -9,6 +9,8 @@
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 #include "OrphanRows.h"
+#include "PaintedTexts.h"
+#include "QueryPlans.h"
 #include "Session.h"
 #include "UrlCatcher.h"
 
@@ -651,8 +653,8 @@ TEST_F(TermquarryWindow, ThreeMillionKeywordsOfOneWebsiteAreListedAndImportedWho
     EXPECT_EQ(Captions(w), (QStringList{"3", QString::number(kCount + 3), "0"}));
     Choose(w, 1, 3); // gamma
     bool wholeReadBusy = false;
-    w->StagingHook = [&](qint64 site, qint64, qint64 total) {
-        if (busy) {
+    w->StagingHook = [&](qint64 site, qint64 staged, qint64 total) {
+        if (busy && staged == total) { // told once every keyword is read
             wholeReadBusy = site == gamma && total == kCount + 3 && busy->Busy();
             busy.reset();
         }
@@ -781,6 +783,108 @@ TEST_F(TermquarryWindow, TheWebsiteColumnsAreSizedByHandAndKeepTheirMinimum) {
     drag(width - 51, 0);
     EXPECT_EQ(list->WidthActual(2), 100);
     EXPECT_EQ(list->WidthActual(1), 180);
+}
+
+// A Termquarry website of more than a million exported keywords: its count,
+// seven digits on the row's button, is painted whole beside the website's
+// address, which ends (elided) before the button however the column is sized
+// and whether the row is selected (bold) or not. Read from what the list paints.
+TEST_F(TermquarryWindow, ACountOfSevenDigitsIsPaintedWholeBesideTheWebsitesAddress) {
+    constexpr int kCount = 1000000;
+    const QString address = QStringLiteral("http://www.a-rather-long-termquarry-website-address.example/");
+    MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+             QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") + QString::fromUtf8(kTermquarrySchema) +
+                 QStringLiteral("UPDATE urls SET url='%1' WHERE id=2;"
+                                "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%2) "
+                                "INSERT INTO suggested (urlid, keyword, export) SELECT 2, 'keyword '||i, 1 FROM k;")
+                     .arg(address)
+                     .arg(kCount - 1));
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    const QString count = QString::number(kCount + 3);
+    ASSERT_EQ(Captions(w), (QStringList{"3", count, "0"}));
+    MegaListbox* list = w->LSTTermquarrys;
+    QWidget* view = list->viewport();
+    constexpr int row = 1;
+    struct Case {
+        const char* name;
+        int width; // of the Termquarry column
+        bool selected;
+    };
+    const Case cases[] = {{"as it opens", 200, false},
+                          {"selected", 200, true},
+                          {"at its narrowest", 100, false},
+                          {"at its narrowest, selected", 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (list->WidthActual(1) != c.width) {
+            // The boundary dragged as the user drags it.
+            const int edge = 20 + list->WidthActual(1);
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(edge, 8));
+            QTest::mouseMove(view, QPoint(20 + c.width, 8));
+            QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20 + c.width, 8));
+        }
+        ASSERT_EQ(list->WidthActual(1), c.width);
+        list->SetSelected(row, c.selected);
+        const QList<MegaListboxGeometry::ButtonSlot> slots = list->ButtonSlots(row, list->WidthActual(1));
+        ASSERT_EQ(slots.size(), 1);
+        const QRect cell = list->CellRect(row, 1).translated(-view->pos());
+        qvtest::PaintedTexts painted;
+        {
+            Graphics g(&painted, view->width(), view->height());
+            list->PaintContent(g, view->rect());
+            g.Flush();
+        }
+        QStringList counts, addresses;
+        for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+            if (!cell.contains(line.baseline.toPoint() + QPoint(1, -1))) {
+                continue;
+            }
+            if (line.text == count) {
+                counts << line.text;
+                EXPECT_GE(line.box.left(), cell.left() + slots[0].left - 0.5) << "the count stays on its button";
+                EXPECT_LE(line.box.right(), cell.right() + 1.5) << "the count stays in its column";
+            } else if (address.startsWith(line.text.chopped(line.text.endsWith(QChar(0x2026)) ? 1 : 0))) {
+                addresses << line.text;
+                EXPECT_LE(line.box.right(), cell.left() + slots[0].left + 0.5)
+                    << "\"" << line.text.toStdString() << "\" runs under the count";
+            } else {
+                ADD_FAILURE() << "painted in the cell: \"" << line.text.toStdString() << "\"";
+            }
+        }
+        EXPECT_EQ(counts, QStringList{count});
+        EXPECT_FALSE(addresses.isEmpty()) << "the address is painted";
+        for (const QString& a : addresses) {
+            EXPECT_TRUE(a.endsWith(QChar(0x2026))) << "elided: " << a.toStdString();
+        }
+    }
+}
+
+// Once a website of many keywords is imported, the main window shows its
+// new count without counting its keywords in one statement on the GUI
+// thread (which, for millions, held the windows for most of a second as the
+// import ended): the import counts it in parts and the list reads it kept,
+// however often the list repaints afterwards.
+TEST_F(TermquarryWindow, TheImportedWebsiteIsNeverCountedInOneGo) {
+    constexpr int kCount = 30000;
+    MakeManyKeywords(kCount);
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 1, 3); // gamma
+    const QString before = Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma));
+    const QString atOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    const QString countSql = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    ImportAndWait(w);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    for (int i = 0; i < 10; ++i) {
+        main->LSTWebSites->grab();
+        qvtest::Pump(1);
+    }
+    const QString count = QString::number(before.toLongLong() + kCount + 3);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)), count);
+    EXPECT_EQ(SiteCaption(gamma), count);
+    EXPECT_EQ(trace.WithValues(countSql).count(atOnce), 0) << "counted in one statement";
 }
 
 } // namespace
