@@ -346,7 +346,9 @@ Result<void> Load() {
 }
 
 namespace {
-Result<void> SaveStore(QString* reason) {
+// `refused`: set when the file is one this run never writes over (it could
+// not be read at the start), so no later save writes it either.
+Result<void> SaveStore(QString* reason, bool* refused = nullptr) {
     State& s = S();
     // Secrets written during the session reach the store before we go on (for
     // half a second at most: a silent service never holds the end of the program).
@@ -359,6 +361,9 @@ Result<void> SaveStore(QString* reason) {
     if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
         s.lastError = -1;
         *reason = kNotReplaced();
+        if (refused) {
+            *refused = true;
+        }
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
@@ -373,13 +378,16 @@ Result<void> Save() {
 
 bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over) {
     QString reason;
-    const Result<void> saved = SaveStore(&reason);
+    bool refused = false;
+    const Result<void> saved = SaveStore(&reason, &refused);
     if (saved) {
         return true;
     }
     Failures::Failure failure = saved.failure();
     failure.message = notSaved;
-    failure.explanation = kNotSavedNowExpl().arg(reason, GetPreferencesFile());
+    // A file never written over this run is not written at the next save or
+    // the quit either: no such promise.
+    failure.explanation = (refused ? kNotSavedExpl() : kNotSavedNowExpl()).arg(reason, GetPreferencesFile());
     failure.parent = over;
     if (tell) {
         tell(failure);

@@ -60,7 +60,9 @@ Result<void> Save();
 // holds it. A failure is handed to `tell` (the caller's window shows it, over
 // `over` when given) with `notSaved` as its message, a sentence naming what
 // was not written, and why below it; the store keeps it, so the next save
-// (another command's, the quit's) writes it again.
+// (another command's, the quit's) writes it again. A file that could not be
+// read at the start is never written over: then the failure says only that
+// the file was left as it was.
 bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over = nullptr);
 // Save for the very end of the process (the display connection is gone and
 // the process leaves from exit()): the same file, written the same atomic way,

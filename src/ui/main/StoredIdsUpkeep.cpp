@@ -133,8 +133,8 @@ bool ForgetInAnalyses(const std::function<bool(qint64)>& website, const std::fun
     return changed;
 }
 
-void Write(const QString& notSaved) {
-    Preferences::SaveNow(notSaved, Dialogs::ShowFailure);
+void Write(const QString& notSaved, const Failures::Sink& tell = Dialogs::ShowFailure) {
+    Preferences::SaveNow(notSaved, tell);
 }
 
 } // namespace
@@ -206,8 +206,13 @@ void AtStart(RankDB& db, bool newDatabase) {
         }
         Dialogs::ShowMessage(r);
     }
-    if (changed) {
+    if (analysesChanged || templatesChanged) {
         Write(kDropNotSaved());
+    } else if (changed) {
+        // The count alone holds nothing the user saved, and the user deleted
+        // nothing: a failed write is logged (a file that could not be read,
+        // a full disk), and the next start drops the same again.
+        Write(kDropNotSaved(), nullptr);
     }
 }
 
