@@ -20,9 +20,11 @@
 // regular file in its place (a named pipe, a socket, a folder, a device) is
 // never read nor waited on: the file is opened without waiting and looked at
 // on the open descriptor (Folders::ReadOwnFile), and it is told as
-// unreadable, by name and kind. The temporary file of a write cut short (the
-// process killed while saving), hidden and by a name of the program's own, is
-// removed by the next Load; no other file beside the preferences is touched.
+// unreadable, by name and kind; so is a link whose end is missing (a disk
+// not connected), and nothing is made at its end. The temporary file of a
+// write cut short (the process killed while saving), hidden and by a name of
+// the program's own, is removed by the next Load; no other file beside the
+// preferences is touched.
 //
 // Secrets never reach the file: the values of secret keys ("ga_idp", the
 // Analytics password) are kept by the credential store. Their getters and

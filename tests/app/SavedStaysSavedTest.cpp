@@ -529,8 +529,9 @@ TEST_F(SavedStaysSaved, AFailedWriteAtADeleteIsToldAndAKillThenNeverNamesTheIdsN
     EndApp();
 }
 
-// A preferences file that could not be read at the start is never written
-// over: the start tells that once, and a save later in the session says the
+// A preferences file that could not be read at the start (something else in
+// its place, a link whose end is missing) is never written over: the start
+// tells that once, and a save later in the session says the
 // file was left as it was, never that it is written at the next save or the
 // quit.
 TEST_F(SavedStaysSaved, APreferencesFileThatCouldNotBeReadIsNeverPromisedALaterWrite) {
@@ -547,6 +548,20 @@ TEST_F(SavedStaysSaved, APreferencesFileThatCouldNotBeReadIsNeverPromisedALaterW
          [](const QString& path) {
              struct stat info {};
              return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+         }},
+        // The file on a disk that is not connected: nothing is made at the
+        // link's end, where the file may come back.
+        {"a link whose end is missing",
+         [](const QString& path) {
+             ASSERT_TRUE(
+                 QFile::link(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk/p.xml")), path));
+             ASSERT_TRUE(QDir().mkpath(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk"))));
+         },
+         [](const QString& path) {
+             return QFileInfo(path).isSymLink() &&
+                    QDir(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk")))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                        .isEmpty();
          }},
     };
     for (const Case& c : cases) {
