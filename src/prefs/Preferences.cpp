@@ -280,6 +280,16 @@ void RemoveUnfinishedWrites(const QString& path) {
     }
 }
 
+// Whether the file this run could not read still stands at `path` (a link
+// whose end is missing stands there too): it is never written over.
+bool Unread(const State& s, const QString& path) {
+    const QFileInfo file(path);
+    if (s.unreadFile.isEmpty() || (!file.exists() && !file.isSymLink())) {
+        return false;
+    }
+    return QFileInfo(s.unreadFile).absoluteFilePath() == file.absoluteFilePath() || QFileInfo(s.unreadFile) == file;
+}
+
 } // namespace
 
 QString FileName() {
@@ -305,7 +315,15 @@ Result<void> Load() {
     const QString path = GetPreferencesFile();
     if (!QFileInfo::exists(path)) {
         s.lastError = -1;
-        return {};
+        if (!QFileInfo(path).isSymLink()) {
+            return {};
+        }
+        // A link whose end is missing (a disk not connected, the file moved):
+        // the file is where the user keeps it, so nothing is made there in
+        // its place, and the start says so.
+        s.unreadFile = path;
+        return Failures::Stop(kCouldNotRead(),
+                              kCouldNotReadExpl().arg(QString::fromLocal8Bit(std::strerror(ENOENT)), path));
     }
     RemoveUnfinishedWrites(path);
     // A named pipe, a socket, a folder or a device in its place is told as
@@ -346,7 +364,9 @@ Result<void> Load() {
 }
 
 namespace {
-Result<void> SaveStore(QString* reason) {
+// `refused`: set when the file is one this run never writes over (it could
+// not be read at the start), so no later save writes it either.
+Result<void> SaveStore(QString* reason, bool* refused = nullptr) {
     State& s = S();
     // Secrets written during the session reach the store before we go on (for
     // half a second at most: a silent service never holds the end of the program).
@@ -356,9 +376,12 @@ Result<void> SaveStore(QString* reason) {
         return {};
     }
     const QString path = GetPreferencesFile();
-    if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
+    if (Unread(s, path)) {
         s.lastError = -1;
         *reason = kNotReplaced();
+        if (refused) {
+            *refused = true;
+        }
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
@@ -373,13 +396,16 @@ Result<void> Save() {
 
 bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over) {
     QString reason;
-    const Result<void> saved = SaveStore(&reason);
+    bool refused = false;
+    const Result<void> saved = SaveStore(&reason, &refused);
     if (saved) {
         return true;
     }
     Failures::Failure failure = saved.failure();
     failure.message = notSaved;
-    failure.explanation = kNotSavedNowExpl().arg(reason, GetPreferencesFile());
+    // A file never written over this run is not written at the next save or
+    // the quit either: no such promise.
+    failure.explanation = (refused ? kNotSavedExpl() : kNotSavedNowExpl()).arg(reason, GetPreferencesFile());
     failure.parent = over;
     if (tell) {
         tell(failure);
@@ -392,8 +418,7 @@ bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over)
 bool SaveAtExit() {
     State& s = S();
     const QString path = s.dict ? GetPreferencesFile() : QString();
-    if (path.isEmpty() ||
-        (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path))) {
+    if (path.isEmpty() || Unread(s, path)) {
         return false;
     }
     const Result<void> written = WriteStore(path);

@@ -20,9 +20,11 @@
 // regular file in its place (a named pipe, a socket, a folder, a device) is
 // never read nor waited on: the file is opened without waiting and looked at
 // on the open descriptor (Folders::ReadOwnFile), and it is told as
-// unreadable, by name and kind. The temporary file of a write cut short (the
-// process killed while saving), hidden and by a name of the program's own, is
-// removed by the next Load; no other file beside the preferences is touched.
+// unreadable, by name and kind; so is a link whose end is missing (a disk
+// not connected), and nothing is made at its end. The temporary file of a
+// write cut short (the process killed while saving), hidden and by a name of
+// the program's own, is removed by the next Load; no other file beside the
+// preferences is touched.
 //
 // Secrets never reach the file: the values of secret keys ("ga_idp", the
 // Analytics password) are kept by the credential store. Their getters and
@@ -60,7 +62,9 @@ Result<void> Save();
 // holds it. A failure is handed to `tell` (the caller's window shows it, over
 // `over` when given) with `notSaved` as its message, a sentence naming what
 // was not written, and why below it; the store keeps it, so the next save
-// (another command's, the quit's) writes it again.
+// (another command's, the quit's) writes it again. A file that could not be
+// read at the start is never written over: then the failure says only that
+// the file was left as it was.
 bool SaveNow(const QString& notSaved, const Failures::Sink& tell, QWidget* over = nullptr);
 // Save for the very end of the process (the display connection is gone and
 // the process leaves from exit()): the same file, written the same atomic way,

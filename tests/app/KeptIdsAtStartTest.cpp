@@ -9,6 +9,7 @@
 #include "../ui/main/MainWindowEdits.h"
 #include "AppFixture.h"
 #include "Context.h"
+#include "FileSizeLimit.h"
 #include "OrphanRows.h"
 #include "TestSupport.h"
 
@@ -216,6 +217,71 @@ TEST_F(KeptIdsAtStart, AfterAnUncleanEndNoStoredIdNamesTheWebsiteOrKeywordThatTa
         EXPECT_EQ(Stored(), expected);
         EXPECT_TRUE(told.filter(QStringLiteral("no longer holds")).isEmpty())
             << qPrintable(told.join(QLatin1Char('|')));
+    }
+    EndApp();
+}
+
+// Another program (an older copy, a sync tool, a hand edit) left a count of
+// deletes in the database's options that the preferences cannot hold: too
+// large for them, negative, or no number. Nothing the user stores afterwards
+// is dropped at a later start for it, and a delete whose write fails is still
+// caught after a kill.
+TEST_F(KeptIdsAtStart, ACountOfDeletesNoPreferencesCanHoldDropsNothingStoredAfterIt) {
+    for (const char* count :
+         {"4294967296", "2147483648", "2147483647", "9223372036854775807", "99999999999999999999", "-3", "junk"}) {
+        SCOPED_TRACE(count);
+        EndApp();
+        QDir(KeptIdsDataFolder()).removeRecursively();
+        WriteFile(Preferences::GetPreferencesFile(), base);
+        Start();
+        RankDB* db = DBGlobals::MyDB();
+        const qint64 alpha = qvtest::AddInMainWindow(QStringLiteral("http://alpha.test"));
+        const qint64 word = db->AddKeywordForURL(QStringLiteral("alpha word"), alpha);
+        const qint64 pink = db->AddKeywordForURL(QStringLiteral("pink boots"), alpha);
+        db->CommitDB();
+        ASSERT_TRUE(qvtest::DeleteKeywordInMainWindow(alpha, pink));
+        const QString file = db->DataBaseFile;
+        EndApp();
+        qvtest::SqliteQuery(file, QStringLiteral("UPDATE options SET keyvalue='%1' WHERE key='kept_ids_generation'")
+                                      .arg(QString::fromLatin1(count)));
+        ASSERT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT keyvalue FROM options WHERE "
+                                                           "key='kept_ids_generation'")),
+                  QString::fromLatin1(count));
+
+        // The user goes on: a new keyword (the deleted one's id) in an analysis.
+        Start();
+        db = DBGlobals::MyDB();
+        const qint64 newcomer = db->AddKeywordForURL(QStringLiteral("newcomer"), alpha);
+        db->CommitDB();
+        ASSERT_EQ(newcomer, pink) << "the id taken again";
+        ASSERT_TRUE(mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make(
+            QStringLiteral("Rivals"), 1, Ids({word, newcomer}), Ids({alpha}), QStringLiteral("R"), 0)));
+        ASSERT_TRUE(Preferences::Save().ok());
+        const QStringList stored = {Ids({alpha}) + QLatin1Char('/') + Ids({word, newcomer})};
+        ASSERT_EQ(Stored(), stored);
+        for (const char* start : {"the next start", "the start after it"}) {
+            SCOPED_TRACE(start);
+            EndApp();
+            Start();
+            EXPECT_EQ(Stored(), stored);
+        }
+
+        // A delete whose write the disk refuses, its id taken again, a kill:
+        // the next start still drops it.
+        Preferences::SetBinaryValue(QStringLiteral("Padding"), QByteArray(4 << 20, 'p'));
+        ASSERT_TRUE(Preferences::Save().ok());
+        const QByteArray beforeTheDelete = ReadFile(Preferences::GetPreferencesFile());
+        db = DBGlobals::MyDB();
+        {
+            qvtest::FileSizeLimit full(2 << 20);
+            ASSERT_TRUE(full.Holds());
+            ASSERT_TRUE(qvtest::DeleteKeywordInMainWindow(alpha, newcomer));
+            ASSERT_EQ(db->AddKeywordForURL(QStringLiteral("latest"), alpha), newcomer) << "the id taken again";
+            db->CommitDB();
+        }
+        Kill(beforeTheDelete);
+        Start();
+        EXPECT_EQ(Stored(), QStringList({Ids({alpha}) + QLatin1Char('/') + Ids({word})}));
     }
     EndApp();
 }

@@ -528,3 +528,69 @@ TEST_F(SavedStaysSaved, AFailedWriteAtADeleteIsToldAndAKillThenNeverNamesTheIdsN
                                      w + QStringLiteral("/0")}));
     EndApp();
 }
+
+// A preferences file that could not be read at the start (something else in
+// its place, a link whose end is missing) is never written over: the start
+// tells that once, and a save later in the session says the
+// file was left as it was, never that it is written at the next save or the
+// quit.
+TEST_F(SavedStaysSaved, APreferencesFileThatCouldNotBeReadIsNeverPromisedALaterWrite) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> replace;
+        std::function<bool(const QString& path)> stillThere;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         [](const QString& path) { return QFileInfo(path).isDir(); }},
+        {"a named pipe in its place",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         [](const QString& path) {
+             struct stat info {};
+             return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+         }},
+        // The file on a disk that is not connected: nothing is made at the
+        // link's end, where the file may come back.
+        {"a link whose end is missing",
+         [](const QString& path) {
+             ASSERT_TRUE(
+                 QFile::link(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk/p.xml")), path));
+             ASSERT_TRUE(QDir().mkpath(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk"))));
+         },
+         [](const QString& path) {
+             return QFileInfo(path).isSymLink() &&
+                    QDir(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("disk")))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                        .isEmpty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_TRUE(Start());
+        // A delete leaves its count in the database.
+        const qint64 website = AddCheckedWebsite();
+        const qint64 pink = DBGlobals::MyDB()->AddKeywordForURL(QStringLiteral("pink boots"), website);
+        DBGlobals::MyDB()->CommitDB();
+        ASSERT_TRUE(qvtest::DeleteKeywordInMainWindow(website, pink));
+        const QString path = Preferences::GetPreferencesFile();
+        EndApp();
+        ASSERT_TRUE(QFile::remove(path));
+        c.replace(path);
+
+        told.clear();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Told(QStringLiteral("Could not read preferences file.")).size(), 1) << qPrintable(told.join(u'\n'));
+        EXPECT_EQ(told.size(), 1) << "only the file's failure is told at the start: " << qPrintable(told.join(u'\n'));
+
+        told.clear();
+        EXPECT_FALSE(SaveTemplateAs(website, QStringLiteral("T3")));
+        const QStringList notSaved = Told(QStringLiteral("The report template \u201CT3\u201D could not be saved."));
+        ASSERT_EQ(notSaved.size(), 1) << qPrintable(told.join(u'\n'));
+        EXPECT_TRUE(notSaved.first().contains(QStringLiteral("could not be read at start-up, so it was not replaced")))
+            << qPrintable(notSaved.first());
+        EXPECT_FALSE(notSaved.first().contains(QStringLiteral("writes it again"))) << qPrintable(notSaved.first());
+        EndApp();
+        EXPECT_TRUE(c.stillThere(path));
+    }
+}

@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,32 @@ QString FloorOption(const QString& table) {
 
 qint64 OptionNumber(const RankDB& db, const QString& key) {
     return db.GetOption(key).toLongLong();
+}
+
+// The preferences keep the count they took as a 32-bit number: a count is
+// below this.
+constexpr qint64 kCountCeiling = std::numeric_limits<qint32>::max();
+
+// The database's count of deletes (0 before the first); none when its options
+// hold what no preferences file could have taken (another program wrote a
+// number too large, a negative one, or no number).
+std::optional<qint64> RecordedCount(const RankDB& db) {
+    const QString text = db.GetOption(kGenerationOption);
+    if (text.isEmpty()) {
+        return 0;
+    }
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    if (ok && count >= 0 && count < kCountCeiling) {
+        return count;
+    }
+    return std::nullopt;
+}
+
+// The count after `count`, one the preferences can hold; a count out of
+// their range starts again at 1.
+qint64 NextCount(qint64 count) {
+    return count >= 0 && count < kCountCeiling ? count + 1 : 1;
 }
 
 // The id after the highest one the table holds: the next one it hands out;
@@ -106,8 +133,8 @@ bool ForgetInAnalyses(const std::function<bool(qint64)>& website, const std::fun
     return changed;
 }
 
-void Write(const QString& notSaved) {
-    Preferences::SaveNow(notSaved, Dialogs::ShowFailure);
+void Write(const QString& notSaved, const Failures::Sink& tell = Dialogs::ShowFailure) {
+    Preferences::SaveNow(notSaved, tell);
 }
 
 } // namespace
@@ -119,9 +146,10 @@ void AfterDelete(RankDB& db) {
     // drop, the next start still knows which ids it may hold in vain. The
     // floor starts afresh once the file took every drop before (the last
     // write succeeded); else it is the lowest of the unsettled drops.
-    const bool settled = Preferences::LastError() == 0 &&
-                         Preferences::IntegerValue(kGenerationKey, 0) == OptionNumber(db, kGenerationOption);
-    const qint64 generation = OptionNumber(db, kGenerationOption) + 1;
+    const qint64 taken = Preferences::IntegerValue(kGenerationKey, 0);
+    const std::optional<qint64> recorded = RecordedCount(db);
+    const bool settled = Preferences::LastError() == 0 && recorded == taken;
+    const qint64 generation = NextCount(recorded.value_or(taken));
     for (const QString& table : {QStringLiteral("urls"), QStringLiteral("keywords")}) {
         const qint64 before = OptionNumber(db, FloorOption(table));
         // A table that cannot be read keeps the floor it had.
@@ -140,11 +168,19 @@ void AfterDelete(RankDB& db) {
 }
 
 void AtStart(RankDB& db, bool newDatabase) {
-    const qint64 generation = OptionNumber(db, kGenerationOption);
     const qint64 taken = Preferences::IntegerValue(kGenerationKey, 0);
+    const std::optional<qint64> recorded = RecordedCount(db);
     // A file that missed a drop the database recorded: every id at or above
-    // the floor may name what took it since.
-    const bool missed = generation > taken;
+    // the floor may name what took it since. A count no file could have taken
+    // says nothing of what this one took: the floor holds once, and the count
+    // starts again after the file's, written before the file takes it, so
+    // that it stays above the file's should that write fail.
+    const bool missed = !recorded || *recorded > taken;
+    const qint64 generation = recorded ? *recorded : NextCount(taken);
+    if (!recorded) {
+        db.AddOption(kGenerationOption, QString::number(generation));
+        db.WriteOptionsToDB();
+    }
     const auto website =
         Kept(StoredIds::WebsiteExists(db), missed ? OptionNumber(db, FloorOption(QStringLiteral("urls"))) : 0);
     const auto keyword =
@@ -170,8 +206,13 @@ void AtStart(RankDB& db, bool newDatabase) {
         }
         Dialogs::ShowMessage(r);
     }
-    if (changed) {
+    if (analysesChanged || templatesChanged) {
         Write(kDropNotSaved());
+    } else if (changed) {
+        // The count alone holds nothing the user saved, and the user deleted
+        // nothing: a failed write is logged (a file that could not be read,
+        // a full disk), and the next start drops the same again.
+        Write(kDropNotSaved(), nullptr);
     }
 }
 

@@ -16,7 +16,10 @@
 // drop ("kept_ids_generation", "kept_ids_floor_urls", "kept_ids_floor_keywords";
 // the preferences keep the count they took as "Kept_Ids_Generation"). Every id
 // at or above that floor named by an older preferences file was deleted, or
-// taken since by a row the file cannot know; it is dropped at the start.
+// taken since by a row the file cannot know; it is dropped at the start. A
+// count no preferences file can hold (another program wrote one past their
+// 32-bit number, a negative one, or no number) is read as a drop the file
+// missed, once: the count starts again just above the file's.
 //
 // Every start also drops the ids the database no longer holds (an end that
 // came between a delete and its write). Only the database the user keeps drops
