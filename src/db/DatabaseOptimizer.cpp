@@ -84,9 +84,45 @@ QV_LOCALIZED(kTheOwnerCannotBeKept, "DatabaseOptimizer",
 QV_LOCALIZED(kCopiesLeft, "DatabaseOptimizer",
              "Copies an earlier optimisation made could not be removed. Remove them yourself:\n%1")
 
+//: Said after an optimisation; %1: the name the unreadable record of copies was given (a path).
+QV_LOCALIZED(kRecordSetAside, "DatabaseOptimizer",
+             "The list of compacted copies beside the database was not a file this program writes, so it was not "
+             "read; it was kept as %1.")
+
 // The record of the copies beside the file.
 QString RecordOf(const QString& real) {
     return real + QStringLiteral(".compacting-record");
+}
+
+// What stands at the record's name and cannot be the program's record (not
+// a regular file, or longer than any record is) goes aside, unread and
+// unopened, to the first free "<record>.set-aside", "<record>.set-aside-2",
+// ...: the program starts and optimises with a record of its own. Answers
+// the name it took; empty when nothing was set aside (or could not be, said
+// in the log).
+QString SetAsideUnreadableRecord(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size <= DatabaseOptimizer::kRecordBound)) {
+        return {};
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".set-aside") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        // Never over anything: renameat2 refuses a name that is taken.
+        if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
+            0) {
+            qCWarning(lcDatabase).noquote() << "The record of compacted copies" << path
+                                            << "was not one this program writes; it was kept as" << aside;
+            return aside;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    qCWarning(lcDatabase).noquote() << "The record of compacted copies" << path
+                                    << "is not one this program writes and could not be set aside:"
+                                    << std::strerror(errno);
+    return {};
 }
 
 // The time a file was made, in nanoseconds, when the file system keeps it
@@ -124,6 +160,7 @@ public:
     // Locked, or not open (Ok false) when another holds it or it cannot be
     // made (errno set).
     explicit Record(const QString& real) : path_(RecordOf(real)), folder_(QFileInfo(real).absolutePath()) {
+        setAside = SetAsideUnreadableRecord(path_);
         fd_ =
             ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
         struct stat st {};
@@ -156,6 +193,8 @@ public:
     bool Ok() const { return fd_ >= 0; }
 
     QList<RecordedCopy> entries;
+    // What stood at the record's name and went aside unread (a path), or empty.
+    QString setAside;
 
     // Writes the entries; false with errno set when the disk refused.
     bool Write() {
@@ -171,11 +210,15 @@ public:
     QString PathOf(const RecordedCopy& e) const { return QDir(folder_).filePath(e.name); }
 
 private:
+    // Up to the bound: a record that grew past it since it was looked at
+    // is read no further (a line cut there is weighed as every line is: its
+    // copy is removed only when it is that very file).
     void Read() {
         QByteArray text;
         char buffer[4096];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+        for (off_t at = 0; at < DatabaseOptimizer::kRecordBound;) {
+            const ssize_t n =
+                ::pread(fd_, buffer, size_t(std::min<off_t>(sizeof buffer, DatabaseOptimizer::kRecordBound - at)), at);
             if (n <= 0) {
                 break;
             }
@@ -422,9 +465,11 @@ namespace {
 // file system cannot, listed by name first). Copies left by an earlier
 // optimisation go first (`left`: those that could not). False with errno set
 // when none could be made; `lastTried` names the last name tried.
-bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastTried, QStringList* left) {
+bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastTried, QStringList* left,
+              QString* recordSetAside) {
     auto made = std::make_shared<DatabaseOptimizer::CopyFile>();
     made->record = std::make_unique<Record>(real);
+    *recordSetAside = made->record->setAside;
     if (!made->record->Ok()) {
         return false;
     }
@@ -615,7 +660,8 @@ QString RealFile(const QString& databaseFile) {
 
 QStringList RemoveLeftCopies(const QString& databaseFile) {
     const QString real = RealFile(databaseFile);
-    if (real.isEmpty() || !QFileInfo::exists(RecordOf(real))) {
+    struct stat st {};
+    if (real.isEmpty() || ::lstat(QFile::encodeName(RecordOf(real)).constData(), &st) != 0) {
         return {};
     }
     Record record(real);
@@ -623,7 +669,14 @@ QStringList RemoveLeftCopies(const QString& databaseFile) {
 }
 
 QString LeftCopiesNotice(const Outcome& out) {
-    return out.left.isEmpty() ? QString() : kCopiesLeft().arg(out.left.join(QLatin1Char('\n')));
+    QStringList told;
+    if (!out.recordSetAside.isEmpty()) {
+        told << kRecordSetAside().arg(QDir::toNativeSeparators(out.recordSetAside));
+    }
+    if (!out.left.isEmpty()) {
+        told << kCopiesLeft().arg(out.left.join(QLatin1Char('\n')));
+    }
+    return told.join(QStringLiteral("\n\n"));
 }
 
 Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress& progress, const Control& control) {
@@ -705,7 +758,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     }
     Copy copy;
     QString lastTried;
-    if (!MakeCopy(real, &copy, &lastTried, &out.left)) {
+    if (!MakeCopy(real, &copy, &lastTried, &out.left, &out.recordSetAside)) {
         const int error = errno;
         out.error = kTheOldResultsWereRemoved().arg(
             error == EEXIST && !lastTried.isEmpty() ? kNoNameForTheCopy().arg(QDir::toNativeSeparators(lastTried))

@@ -32,7 +32,10 @@
 // Every copy is listed in a record beside the file ("<name>.compacting-record")
 // before it has a name, so a copy a kill left behind is known as the
 // program's own: the next start and the next optimisation remove it (and
-// nothing else), or name it when it cannot be removed. The old file's blocks
+// nothing else), or name it when it cannot be removed. The record is read
+// with a bound (kRecordBound); what stands at its name and cannot be it (a
+// named pipe, a folder, a link, a file over the bound) is set aside unread,
+// so neither the start nor an optimisation waits on it or fills the memory. The old file's blocks
 // and those of a removed copy are given back to the disk on a thread of their
 // own, so no window waits while the disk frees gigabytes.
 //
@@ -101,7 +104,15 @@ struct Outcome {
     // Copies an earlier optimisation made and left (a kill) that could not be
     // removed: named to the user.
     QStringList left;
+    // What stood at the record's name and could not be the program's record
+    // (not a regular file, or longer than kRecordBound): the name it was
+    // kept under, unread, told with the copies left.
+    QString recordSetAside;
 };
+
+// The longest record of copies read: a record lists at most the 99 names a
+// copy may take, some 33 KB.
+constexpr qint64 kRecordBound = qint64(1) << 20;
 
 // The database file with every symbolic link on its way followed: the file
 // that is compacted, in whose folder the copy is made; empty when there is none.
@@ -111,7 +122,8 @@ QString RealFile(const QString& databaseFile);
 // (listed in its record), nothing else; answers those that could not be
 // removed. The start calls it before it opens the file; the optimisation too.
 QStringList RemoveLeftCopies(const QString& databaseFile);
-// What the user is told of out.left; empty when nothing was left.
+// What the user is told of out.left and out.recordSetAside; empty when
+// nothing was left.
 QString LeftCopiesNotice(const Outcome& out);
 
 // The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
