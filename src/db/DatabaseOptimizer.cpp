@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +27,8 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -136,13 +139,68 @@ qint64 BirthOf(int fd) {
     return made.stx_btime.tv_sec * 1000000000 + made.stx_btime.tv_nsec;
 }
 
-// Closes the descriptor on a thread of its own: the last descriptor of a
-// removed file of gigabytes gives its blocks back there, which may take the
-// disk seconds. Should the process end first, the system closes it.
-void CloseLater(int fd) {
-    if (fd >= 0) {
-        std::thread([fd] { ::close(fd); }).detach();
+// The child of CloseLater: it keeps only the descriptor and the pipe it
+// says it is ready on (every other one of the program's closes, so it holds
+// no lock of the program's), says so, and closes the descriptor, its last
+// reference. Only system calls: it is a copy of a process with threads.
+[[noreturn]] void GiveBackInChild(int fd, int ready) {
+    const unsigned low = unsigned(std::min(fd, ready));
+    const unsigned high = unsigned(std::max(fd, ready));
+    const auto closeRange = [](unsigned from, unsigned to) {
+        if (from > to) {
+            return;
+        }
+        if (::syscall(SYS_close_range, from, to, 0U) != 0) {
+            for (unsigned d = from; d <= to && d < 65536; ++d) {
+                ::syscall(SYS_close, d);
+            }
+        }
+    };
+    if (low > 0) {
+        closeRange(0, low - 1);
     }
+    closeRange(low + 1, high - 1);
+    closeRange(high + 1, ~0U);
+    const char byte = 1;
+    ::syscall(SYS_write, ready, &byte, 1);
+    ::syscall(SYS_close, ready);
+    ::syscall(SYS_close, fd);
+    ::syscall(SYS_exit_group, 0);
+    __builtin_unreachable();
+}
+
+// Closes the descriptor elsewhere: the last descriptor of a removed file of
+// gigabytes gives its blocks back as it closes, which may take the disk
+// seconds. That is done by a child process, which the program waits for in
+// nothing: not in a window, and not at its end (a thread of the program
+// would hold the process's end until the disk was done). The child has let
+// go of the program's other descriptors before this returns. Should no
+// child be made, a thread of the program's closes it.
+void CloseLater(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) == 0) {
+        // A copy of the process, as fork makes it, without the handlers a
+        // library may have registered for fork.
+        const long pid = ::syscall(SYS_clone, long(SIGCHLD), 0L, 0L, 0L, 0L);
+        if (pid == 0) {
+            GiveBackInChild(fd, ready[1]);
+        }
+        ::close(ready[1]);
+        if (pid > 0) {
+            char byte = 0;
+            while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::close(ready[0]);
+            ::close(fd);
+            std::thread([pid] { ::waitpid(pid_t(pid), nullptr, 0); }).detach();
+            return;
+        }
+        ::close(ready[0]);
+    }
+    std::thread([fd] { ::close(fd); }).detach();
 }
 
 // One copy in the record: its name beside the file and what it is.
@@ -773,6 +831,12 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
         // The copy goes to the disk as it is written (a stop then waits for
         // no flush of the whole copy, nor does its removal).
         DiskSync::Follower follower(copy.path, copy.device, copy.inode);
+        // Once the work is stopped, the copy is not cut back to nothing by
+        // the statement's rollback (page by page, seconds for gigabytes,
+        // which the stop, the end of the program among them, would wait
+        // for): it is removed whole, its blocks given back as its last
+        // descriptor closes (CloseLater).
+        const SQLiteOpen::UntruncatedOnStop whole(copy.device, copy.inode, &stop);
         const StopAnswered answered(db.Handle(), &stop, [&](const std::atomic<bool>& asked) {
             if (control.compacting) {
                 control.compacting(asked);

@@ -556,4 +556,67 @@ TEST(DatabaseOptimizer, ARecordOverItsBoundOrNotAFileIsSetAsideUnread) {
     QFile::remove(aside);
 }
 
+// The copy's work stopped midway (the caller's stop, as the end of the
+// program stops it): the removal is kept, the copy removed, and it is not cut
+// back page by page first (its rollback would truncate it, which on a copy
+// of gigabytes is seconds of the disk's work that the stop would wait for):
+// held open here from midway, it still has every page it had. What it holds
+// goes back to the disk as its last descriptor closes, in a process of its
+// own that holds none of the program's locks: an optimisation right after
+// finds the record of copies free and compacts the file.
+TEST(DatabaseOptimizer, AStoppedCopyIsRemovedWholeWithoutBeingCutBack) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    // Some 100 MB: past the connection's page cache, so the copy is written
+    // to its file as it is made, as a user's file of gigabytes is.
+    {
+        auto db = dbtest::OpenRankDB(QStringLiteral("Ostrelle"), QStringLiteral("2.2"), dbtest::Folder());
+        ASSERT_TRUE(db->CloseDB());
+    }
+    qvtest::SqliteQuery(file,
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<399999) "
+                                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, "
+                                       "dateChecked) SELECT 1+i/100, 0, 1, 1, 1+i%100, 'The title of another site''s "
+                                       "page, number '||i||' '||hex(randomblob(40)), 'http://www.other'||(i%100)||"
+                                       "'.example/a/page/'||i||'.html', '2024-02-01 09:00:00' FROM n; "
+                                       "PRAGMA wal_checkpoint(TRUNCATE);"));
+    const QString kept = qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks WHERE rank<=50"));
+    const QString copy = file + QStringLiteral(".compacting");
+    std::atomic<bool> stop{false};
+    int copyFd = -1;
+    qint64 midway = 0;
+    DatabaseOptimizer::Control control;
+    control.stop = &stop;
+    control.compacting = [&](const std::atomic<bool>&) {
+        // Once the copy's file holds some 8 MB.
+        if (copyFd >= 0 || QFileInfo(copy).size() < (qint64(8) << 20)) {
+            return;
+        }
+        copyFd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ASSERT_EQ(::fstat(copyFd, &st), 0);
+        midway = st.st_size;
+        stop.store(true);
+    };
+    const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1, nullptr, control);
+    ASSERT_GE(copyFd, 0) << "the copy's file grew as it was made";
+    EXPECT_TRUE(out.removed);
+    EXPECT_FALSE(out.compacted);
+    EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    struct stat st {};
+    ASSERT_EQ(::fstat(copyFd, &st), 0);
+    EXPECT_GT(midway, 0);
+    EXPECT_GE(st.st_size, midway) << "the stopped copy was cut back";
+    EXPECT_EQ(st.st_nlink, 0U) << "removed";
+    ::close(copyFd);
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks")), kept);
+    EXPECT_GT(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")).toLongLong(), 0);
+
+    const DatabaseOptimizer::Outcome again = DatabaseOptimizer::Run(file, 50, -1);
+    EXPECT_TRUE(again.compacted) << again.error.toStdString();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList());
+}
+
 } // namespace
