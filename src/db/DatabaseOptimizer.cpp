@@ -254,8 +254,12 @@ public:
     // What stood at the record's name and went aside unread (a path), or empty.
     QString setAside;
 
-    // Writes the entries; false with errno set when the disk refused.
-    bool Write() {
+    // Writes the entries; false with errno set when the disk refused. An
+    // entry added is on the disk before this returns (its copy gets a name
+    // only then); with `durable` false (entries only taken away) it is not
+    // waited onto the disk: a record that still lists a copy gone names a
+    // file that is not that copy, which the next look drops.
+    bool Write(bool durable = true) {
         QByteArray text;
         for (const RecordedCopy& e : std::as_const(entries)) {
             text += QByteArray::number(e.device) + ' ' + QByteArray::number(e.inode) + ' ' +
@@ -263,7 +267,7 @@ public:
         }
         return ::ftruncate(fd_, 0) == 0 &&
                (text.isEmpty() || ::pwrite(fd_, text.constData(), size_t(text.size()), 0) == text.size()) &&
-               ::fdatasync(fd_) == 0;
+               (!durable || ::fdatasync(fd_) == 0);
     }
     QString PathOf(const RecordedCopy& e) const { return QDir(folder_).filePath(e.name); }
 
@@ -344,7 +348,7 @@ QStringList RemoveListed(Record& record) {
         }
     }
     record.entries = kept;
-    record.Write();
+    record.Write(false);
     return left;
 }
 
@@ -361,7 +365,7 @@ struct CopyFile {
     void Unlist(quint64 inode) {
         if (record && record->Ok()) {
             record->entries.removeIf([inode](const RecordedCopy& e) { return e.inode == inode; });
-            record->Write();
+            record->Write(false);
         }
     }
     // The copy has become the file: its descriptor closes now (closed later,
@@ -827,6 +831,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
         return out;
     }
     bool copied = false;
+    QString why;
     {
         // The copy goes to the disk as it is written (a stop then waits for
         // no flush of the whole copy, nor does its removal).
@@ -843,28 +848,37 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
             }
             follower.Step(asked);
         });
+        // The copy takes the connection's syncing: it is put on the disk by
+        // the follower and then in parts (DiskSync::InParts), each part
+        // answering the stop, so its statement neither waits for the disk at
+        // its end nor, stopped, in its rollback.
+        db.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
         copied = db.Execute(QStringLiteral("VACUUM INTO ?"), {copy.path});
+        if (!copied) {
+            why = PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault());
+        }
+        db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
-    QString why;
-    if (!copied) {
-        why = PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault());
-    } else if (!stop.load() && CheckWhole(copy.path, stop, control.checking).state != DatabaseCheck::State::Sound) {
-        copied = false;
-        why = kTheCopyIsNotSound();
-    } else if (!stop.load() && ::pwrite(copy.handle->fd, "\2\2", 2, 18) != 2) {
-        // The copy is made with a rollback journal; the file's write-ahead
-        // logging is written into its header (the write and read versions)
-        // before it goes to the disk, so the file keeps it from the rename on.
-        copied = false;
-        const int error = errno;
-        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
-    } else if (!stop.load() && !DiskSync::InParts(copy.path, stop, copy.device, copy.inode)) {
-        copied = false;
-        const int error = errno;
-        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
-    } else if (!stop.load() && !KeepOwnerAndMode(copy.handle->fd, real)) {
-        copied = false;
-        why = kTheOwnerCannotBeKept();
+    // Made, the copy is checked, marked and synced (not made, it was told).
+    if (copied && !stop.load()) {
+        if (CheckWhole(copy.path, stop, control.checking).state != DatabaseCheck::State::Sound) {
+            copied = false;
+            why = kTheCopyIsNotSound();
+        } else if (!stop.load() && ::pwrite(copy.handle->fd, "\2\2", 2, 18) != 2) {
+            // The copy is made with a rollback journal; the file's write-ahead
+            // logging is written into its header (the write and read versions)
+            // before it goes to the disk, so the file keeps it from the rename on.
+            copied = false;
+            const int error = errno;
+            why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
+        } else if (!stop.load() && !DiskSync::InParts(copy.path, stop, copy.device, copy.inode)) {
+            copied = false;
+            const int error = errno;
+            why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
+        } else if (!stop.load() && !KeepOwnerAndMode(copy.handle->fd, real)) {
+            copied = false;
+            why = kTheOwnerCannotBeKept();
+        }
     }
     if (stop.load() || !copied) {
         const QString path = copy.path;

@@ -35,9 +35,11 @@
 // nothing else), or name it when it cannot be removed. The record is read
 // with a bound (kRecordBound); what stands at its name and cannot be it (a
 // named pipe, a folder, a link, a file over the bound) is set aside unread,
-// so neither the start nor an optimisation waits on it or fills the memory. The old file's blocks
-// and those of a removed copy are given back to the disk on a thread of their
-// own, so no window waits while the disk frees gigabytes.
+// so neither the start nor an optimisation waits on it or fills the memory.
+// The old file's blocks and those of a removed copy are given back to the
+// disk by a child process of their own, so neither a window nor the end of
+// the program waits while the disk frees gigabytes; a copy whose work was
+// stopped is removed whole, never cut back page by page first.
 //
 // A failed delete is rolled back and nothing is compacted; a failed compaction
 // leaves the file as the delete left it. Either way the reason is told in
@@ -79,7 +81,7 @@ struct Copy {
     // Whether the path still names the file the compaction made.
     bool StillOurs() const;
     // Removes it (and SQLite's journal of it) when it is still ours, its
-    // blocks given back on a thread of their own; clears the path. False when
+    // blocks given back by a process of their own; clears the path. False when
     // it is still there (listed for the next start).
     bool Remove();
 };
@@ -175,7 +177,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
 // hold the file, or another have committed since the copy's snapshot,
 // nothing is moved. Sets out.compacted, or out.error; the copy is removed
 // when it is not moved, and the write lock let go either way. The old file's
-// blocks are given back on a thread of their own.
+// blocks are given back by a process of their own.
 void PutInPlace(const QString& databaseFile, Outcome& out, const std::function<bool()>& closeAll,
                 const std::function<void()>& reopen);
 // The same on the thread of the rank database's own connection (the GUI
