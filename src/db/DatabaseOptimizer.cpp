@@ -139,13 +139,15 @@ qint64 BirthOf(int fd) {
     return made.stx_btime.tv_sec * 1000000000 + made.stx_btime.tv_nsec;
 }
 
-// The child of CloseLater: it keeps only the descriptor and the pipe it
-// says it is ready on (every other one of the program's closes, so it holds
-// no lock of the program's), says so, and closes the descriptor, its last
-// reference. Only system calls: it is a copy of a process with threads.
-[[noreturn]] void GiveBackInChild(int fd, int ready) {
-    const unsigned low = unsigned(std::min(fd, ready));
-    const unsigned high = unsigned(std::max(fd, ready));
+// The child of CloseLater: it keeps only the descriptor and its two pipes
+// (every other one of the program's closes, so it holds no lock of the
+// program's), says so on `ready`, waits on `go` until the program has closed
+// its own copy of the descriptor (the pipe's end), and closes it: the last
+// reference, whose blocks go back here. Only system calls: it is a copy of a
+// process with threads.
+[[noreturn]] void GiveBackInChild(int fd, int ready, int go) {
+    unsigned kept[3] = {unsigned(fd), unsigned(ready), unsigned(go)};
+    std::sort(std::begin(kept), std::end(kept));
     const auto closeRange = [](unsigned from, unsigned to) {
         if (from > to) {
             return;
@@ -156,14 +158,20 @@ qint64 BirthOf(int fd) {
             }
         }
     };
-    if (low > 0) {
-        closeRange(0, low - 1);
+    unsigned from = 0;
+    for (const unsigned k : kept) {
+        if (k > from) {
+            closeRange(from, k - 1);
+        }
+        from = k + 1;
     }
-    closeRange(low + 1, high - 1);
-    closeRange(high + 1, ~0U);
+    closeRange(from, ~0U);
     const char byte = 1;
     ::syscall(SYS_write, ready, &byte, 1);
     ::syscall(SYS_close, ready);
+    char seen = 0;
+    while (::syscall(SYS_read, go, &seen, 1) < 0 && errno == EINTR) {
+    }
     ::syscall(SYS_close, fd);
     ::syscall(SYS_exit_group, 0);
     __builtin_unreachable();
@@ -174,31 +182,43 @@ qint64 BirthOf(int fd) {
 // seconds. That is done by a child process, which the program waits for in
 // nothing: not in a window, and not at its end (a thread of the program
 // would hold the process's end until the disk was done). The child has let
-// go of the program's other descriptors before this returns. Should no
-// child be made, a thread of the program's closes it.
+// go of the program's other descriptors before this returns, and closes
+// the descriptor only once the program's own copy is closed, so the last
+// reference is the child's. Should no child be made, a thread of the
+// program's closes it.
 void CloseLater(int fd) {
     if (fd < 0) {
         return;
     }
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) == 0) {
+    int ready[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    if (::pipe2(ready, O_CLOEXEC) == 0 && ::pipe2(go, O_CLOEXEC) == 0) {
         // A copy of the process, as fork makes it, without the handlers a
         // library may have registered for fork.
         const long pid = ::syscall(SYS_clone, long(SIGCHLD), 0L, 0L, 0L, 0L);
         if (pid == 0) {
-            GiveBackInChild(fd, ready[1]);
+            GiveBackInChild(fd, ready[1], go[0]);
         }
         ::close(ready[1]);
+        ::close(go[0]);
         if (pid > 0) {
             char byte = 0;
             while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
             }
             ::close(ready[0]);
             ::close(fd);
+            ::close(go[1]);
             std::thread([pid] { ::waitpid(pid_t(pid), nullptr, 0); }).detach();
             return;
         }
         ::close(ready[0]);
+        ::close(go[1]);
+    } else {
+        for (const int end : {ready[0], ready[1]}) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
     }
     std::thread([fd] { ::close(fd); }).detach();
 }
