@@ -17,7 +17,7 @@
 #
 # QV_BENCH_ENDS runs only the ends during the copy instead: TERM, HUP and Quit
 # by its keys (Ctrl+Q, to the Optimize window, which has the keyboard) once
-# the copy holds 1, 2 and 3.5 GB; each with the longest ping from the start
+# the copy holds 1, 2 and 3.5 GB (QV_BENCH_ENDS_AT: other sizes); each with the longest ping from the start
 # of the work to the end, the time from the end's asking to the process's
 # end, whether the file is whole (quick_check) and as large as before (not
 # compacted), and what is left beside it after the next start (which is
@@ -235,7 +235,9 @@ def main():
             ("TERM with the copy most made", lambda c: size(copy) >= c * 9 // 10),
         ]
         if os.environ.get("QV_BENCH_ENDS"):
-            for gb in (1.0, 2.0, 3.5):
+            # QV_BENCH_ENDS_AT: the sizes, comma-separated (default 1,2,3.5).
+            sizes = [float(x) for x in os.environ.get("QV_BENCH_ENDS_AT", "1,2,3.5").split(",")]
+            for gb in sizes:
                 for how, said in (("TERM", "TERM"), ("HUP", "HUP"), ("keys", "Ctrl+Q")):
                     run("%s with %.1f GB copied" % (said, gb),
                         lambda c, gb=gb: size(copy) >= gb * 1e9, how=how)
