@@ -12,7 +12,16 @@
 #   scripts/desktop-session /usr/bin/python3 bench/db/optimize_end.py \
 #       build/src/app/quorvane build/bench/support/qv_window_ping WORK [ROWS]
 # The program is driven by the keyboard (xdotool): File > Optimize Database…,
-# keep the top 50, Remove.
+# keep the top 50 (QV_BENCH_KEEP_TOP: another count; 95 keeps a copy nearly as
+# large as the file), Remove.
+#
+# QV_BENCH_ENDS runs only the ends during the copy instead: TERM, HUP and Quit
+# by its keys (Ctrl+Q, to the Optimize window, which has the keyboard) once
+# the copy holds 1, 2 and 3.5 GB (QV_BENCH_ENDS_AT: other sizes); each with the longest ping from the start
+# of the work to the end, the time from the end's asking to the process's
+# end, whether the file is whole (quick_check) and as large as before (not
+# compacted), and what is left beside it after the next start (which is
+# started and ended by TERM for that).
 
 import os
 import shutil
@@ -109,7 +118,7 @@ def size(path):
         return -1
 
 
-def run(name, reached, term=True):
+def run(name, reached, term=True, how="TERM"):
     for leftover in os.listdir(data) if os.path.isdir(data) else []:
         if leftover.startswith("Ostrelle"):
             os.remove(os.path.join(data, leftover))
@@ -128,7 +137,7 @@ def run(name, reached, term=True):
     subprocess.run(["xdotool", "key", "--delay", "150", "alt+f", "Up", "Up",
                     "Return"])
     time.sleep(1.5)
-    subprocess.run(["xdotool", "key", "--delay", "100", "ctrl+a", "5", "0", "Return"])
+    subprocess.run(["xdotool", "key", "--delay", "100", "ctrl+a"] + list(keep_top) + ["Return"])
     time.sleep(1.0)
     subprocess.run(["xdotool", "key", "Return"])  # Remove
     started = now_ns()
@@ -152,7 +161,10 @@ def run(name, reached, term=True):
         # the work and the moments after it, then the end of the session.
         time.sleep(3)
     told = now_ns()
-    app.send_signal(signal.SIGTERM)
+    if how == "keys":
+        subprocess.run(["xdotool", "key", "ctrl+q"])
+    else:
+        app.send_signal(signal.SIGHUP if how == "HUP" else signal.SIGTERM)
     app.wait()
     ended = now_ns()
     pings = pings_of(ping)
@@ -164,6 +176,18 @@ def run(name, reached, term=True):
            "%.2f GB" % (copied / 1e9) if copied >= 0 else "none", size(database) / 1e9), flush=True)
     left = sorted(n for n in os.listdir(data) if n.startswith("Ostrelle.compacting"))
     print("%-28s left beside the file: %s" % ("", left or "nothing"), flush=True)
+    if os.environ.get("QV_BENCH_ENDS"):
+        whole = subprocess.run(["sqlite3", database, "PRAGMA quick_check"], capture_output=True,
+                               text=True).stdout.strip()
+        print("%-28s quick_check %s, file %s the one it was" % ("", whole, "as large as" if size(database) ==
+                                                                  size(base) else "NOT as large as"), flush=True)
+        # The next start, ended once its window is up.
+        again = subprocess.Popen([program], env=env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        main_window(again.pid)
+        again.send_signal(signal.SIGTERM)
+        again.wait()
+        left = sorted(n for n in os.listdir(data) if n.startswith("Ostrelle.compacting"))
+        print("%-28s left after the next start: %s" % ("", left or "nothing"), flush=True)
 
 
 def start_without_indexes(bare):
@@ -210,6 +234,14 @@ def main():
             ("TERM with the copy half made", lambda c: size(copy) >= c // 2),
             ("TERM with the copy most made", lambda c: size(copy) >= c * 9 // 10),
         ]
+        if os.environ.get("QV_BENCH_ENDS"):
+            # QV_BENCH_ENDS_AT: the sizes, comma-separated (default 1,2,3.5).
+            sizes = [float(x) for x in os.environ.get("QV_BENCH_ENDS_AT", "1,2,3.5").split(",")]
+            for gb in sizes:
+                for how, said in (("TERM", "TERM"), ("HUP", "HUP"), ("keys", "Ctrl+Q")):
+                    run("%s with %.1f GB copied" % (said, gb),
+                        lambda c, gb=gb: size(copy) >= gb * 1e9, how=how)
+            return
         only = os.environ.get("QV_BENCH_ONLY")
         for name, reached in cases:
             if not only or only in name:
@@ -244,4 +276,5 @@ def main():
 
 
 started_at = [0]
+keep_top = os.environ.get("QV_BENCH_KEEP_TOP", "50")
 main()

@@ -143,8 +143,9 @@ public:
 
 // Work on a thread of its own, while a window says what is happening and the
 // event loop runs on. The end of the session ends the wait's loop with the
-// work under way: it is told to stop (`stop`, which it answers at once, leaving
-// nothing half-done) and then joined.
+// work under way: it is told to stop (`stop`, which it answers within one of
+// its steps, leaving nothing half-done) and then joined, the window answering
+// meanwhile (the user's input held back: the program is ending).
 void RunWithProgress(const QString& name, const QString& title, const QString& message,
                      const std::function<void(const std::atomic<bool>& stop)>& work) {
     StayingDialog window;
@@ -165,14 +166,25 @@ void RunWithProgress(const QString& name, const QString& title, const QString& m
     ScreenPlacement::Place(&window);
     window.show();
     std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
     QEventLoop wait;
-    QThread* worker = QThread::create([&work, &stop] { work(stop); });
+    QThread* worker = QThread::create([&work, &stop, &ended] {
+        work(stop);
+        ended.store(true);
+    });
     QObject::connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
     worker->start();
     wait.exec();
     // Ended early only by the end of the session; once the work is done, too
-    // late to change anything.
+    // late to change anything. No loop runs once the session ends, so the
+    // window's events are taken here until the work has stopped (its end
+    // wakes the wait).
     stop.store(true);
+    QObject::connect(
+        worker, &QThread::finished, &window, [] {}, Qt::QueuedConnection);
+    while (!ended.load() && worker->isRunning()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
     worker->wait();
     delete worker;
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +27,8 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -84,9 +87,45 @@ QV_LOCALIZED(kTheOwnerCannotBeKept, "DatabaseOptimizer",
 QV_LOCALIZED(kCopiesLeft, "DatabaseOptimizer",
              "Copies an earlier optimisation made could not be removed. Remove them yourself:\n%1")
 
+//: Said after an optimisation; %1: the name the unreadable record of copies was given (a path).
+QV_LOCALIZED(kRecordSetAside, "DatabaseOptimizer",
+             "The list of compacted copies beside the database was not a file this program writes, so it was not "
+             "read; it was kept as %1.")
+
 // The record of the copies beside the file.
 QString RecordOf(const QString& real) {
     return real + QStringLiteral(".compacting-record");
+}
+
+// What stands at the record's name and cannot be the program's record (not
+// a regular file, or longer than any record is) goes aside, unread and
+// unopened, to the first free "<record>.set-aside", "<record>.set-aside-2",
+// ...: the program starts and optimises with a record of its own. Answers
+// the name it took; empty when nothing was set aside (or could not be, said
+// in the log).
+QString SetAsideUnreadableRecord(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size <= DatabaseOptimizer::kRecordBound)) {
+        return {};
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".set-aside") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        // Never over anything: renameat2 refuses a name that is taken.
+        if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
+            0) {
+            qCWarning(lcDatabase).noquote() << "The record of compacted copies" << path
+                                            << "was not one this program writes; it was kept as" << aside;
+            return aside;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    qCWarning(lcDatabase).noquote() << "The record of compacted copies" << path
+                                    << "is not one this program writes and could not be set aside:"
+                                    << std::strerror(errno);
+    return {};
 }
 
 // The time a file was made, in nanoseconds, when the file system keeps it
@@ -100,13 +139,88 @@ qint64 BirthOf(int fd) {
     return made.stx_btime.tv_sec * 1000000000 + made.stx_btime.tv_nsec;
 }
 
-// Closes the descriptor on a thread of its own: the last descriptor of a
-// removed file of gigabytes gives its blocks back there, which may take the
-// disk seconds. Should the process end first, the system closes it.
-void CloseLater(int fd) {
-    if (fd >= 0) {
-        std::thread([fd] { ::close(fd); }).detach();
+// The child of CloseLater: it keeps only the descriptor and its two pipes
+// (every other one of the program's closes, so it holds no lock of the
+// program's), says so on `ready`, waits on `go` until the program has closed
+// its own copy of the descriptor (the pipe's end), and closes it: the last
+// reference, whose blocks go back here. Only system calls: it is a copy of a
+// process with threads.
+[[noreturn]] void GiveBackInChild(int fd, int ready, int go) {
+    unsigned kept[3] = {unsigned(fd), unsigned(ready), unsigned(go)};
+    std::sort(std::begin(kept), std::end(kept));
+    const auto closeRange = [](unsigned from, unsigned to) {
+        if (from > to) {
+            return;
+        }
+        if (::syscall(SYS_close_range, from, to, 0U) != 0) {
+            for (unsigned d = from; d <= to && d < 65536; ++d) {
+                ::syscall(SYS_close, d);
+            }
+        }
+    };
+    unsigned from = 0;
+    for (const unsigned k : kept) {
+        if (k > from) {
+            closeRange(from, k - 1);
+        }
+        from = k + 1;
     }
+    closeRange(from, ~0U);
+    const char byte = 1;
+    ::syscall(SYS_write, ready, &byte, 1);
+    ::syscall(SYS_close, ready);
+    char seen = 0;
+    while (::syscall(SYS_read, go, &seen, 1) < 0 && errno == EINTR) {
+    }
+    ::syscall(SYS_close, fd);
+    ::syscall(SYS_exit_group, 0);
+    __builtin_unreachable();
+}
+
+// Closes the descriptor elsewhere: the last descriptor of a removed file of
+// gigabytes gives its blocks back as it closes, which may take the disk
+// seconds. That is done by a child process, which the program waits for in
+// nothing: not in a window, and not at its end (a thread of the program
+// would hold the process's end until the disk was done). The child has let
+// go of the program's other descriptors before this returns, and closes
+// the descriptor only once the program's own copy is closed, so the last
+// reference is the child's. Should no child be made, a thread of the
+// program's closes it.
+void CloseLater(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    int ready[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    if (::pipe2(ready, O_CLOEXEC) == 0 && ::pipe2(go, O_CLOEXEC) == 0) {
+        // A copy of the process, as fork makes it, without the handlers a
+        // library may have registered for fork.
+        const long pid = ::syscall(SYS_clone, long(SIGCHLD), 0L, 0L, 0L, 0L);
+        if (pid == 0) {
+            GiveBackInChild(fd, ready[1], go[0]);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        if (pid > 0) {
+            char byte = 0;
+            while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::close(ready[0]);
+            ::close(fd);
+            ::close(go[1]);
+            std::thread([pid] { ::waitpid(pid_t(pid), nullptr, 0); }).detach();
+            return;
+        }
+        ::close(ready[0]);
+        ::close(go[1]);
+    } else {
+        for (const int end : {ready[0], ready[1]}) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+    }
+    std::thread([fd] { ::close(fd); }).detach();
 }
 
 // One copy in the record: its name beside the file and what it is.
@@ -124,6 +238,7 @@ public:
     // Locked, or not open (Ok false) when another holds it or it cannot be
     // made (errno set).
     explicit Record(const QString& real) : path_(RecordOf(real)), folder_(QFileInfo(real).absolutePath()) {
+        setAside = SetAsideUnreadableRecord(path_);
         fd_ =
             ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
         struct stat st {};
@@ -156,9 +271,15 @@ public:
     bool Ok() const { return fd_ >= 0; }
 
     QList<RecordedCopy> entries;
+    // What stood at the record's name and went aside unread (a path), or empty.
+    QString setAside;
 
-    // Writes the entries; false with errno set when the disk refused.
-    bool Write() {
+    // Writes the entries; false with errno set when the disk refused. An
+    // entry added is on the disk before this returns (its copy gets a name
+    // only then); with `durable` false (entries only taken away) it is not
+    // waited onto the disk: a record that still lists a copy gone names a
+    // file that is not that copy, which the next look drops.
+    bool Write(bool durable = true) {
         QByteArray text;
         for (const RecordedCopy& e : std::as_const(entries)) {
             text += QByteArray::number(e.device) + ' ' + QByteArray::number(e.inode) + ' ' +
@@ -166,16 +287,20 @@ public:
         }
         return ::ftruncate(fd_, 0) == 0 &&
                (text.isEmpty() || ::pwrite(fd_, text.constData(), size_t(text.size()), 0) == text.size()) &&
-               ::fdatasync(fd_) == 0;
+               (!durable || ::fdatasync(fd_) == 0);
     }
     QString PathOf(const RecordedCopy& e) const { return QDir(folder_).filePath(e.name); }
 
 private:
+    // Up to the bound: a record that grew past it since it was looked at
+    // is read no further (a line cut there is weighed as every line is: its
+    // copy is removed only when it is that very file).
     void Read() {
         QByteArray text;
         char buffer[4096];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+        for (off_t at = 0; at < DatabaseOptimizer::kRecordBound;) {
+            const ssize_t n =
+                ::pread(fd_, buffer, size_t(std::min<off_t>(sizeof buffer, DatabaseOptimizer::kRecordBound - at)), at);
             if (n <= 0) {
                 break;
             }
@@ -243,7 +368,7 @@ QStringList RemoveListed(Record& record) {
         }
     }
     record.entries = kept;
-    record.Write();
+    record.Write(false);
     return left;
 }
 
@@ -260,7 +385,7 @@ struct CopyFile {
     void Unlist(quint64 inode) {
         if (record && record->Ok()) {
             record->entries.removeIf([inode](const RecordedCopy& e) { return e.inode == inode; });
-            record->Write();
+            record->Write(false);
         }
     }
     // The copy has become the file: its descriptor closes now (closed later,
@@ -422,9 +547,11 @@ namespace {
 // file system cannot, listed by name first). Copies left by an earlier
 // optimisation go first (`left`: those that could not). False with errno set
 // when none could be made; `lastTried` names the last name tried.
-bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastTried, QStringList* left) {
+bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastTried, QStringList* left,
+              QString* recordSetAside) {
     auto made = std::make_shared<DatabaseOptimizer::CopyFile>();
     made->record = std::make_unique<Record>(real);
+    *recordSetAside = made->record->setAside;
     if (!made->record->Ok()) {
         return false;
     }
@@ -615,7 +742,8 @@ QString RealFile(const QString& databaseFile) {
 
 QStringList RemoveLeftCopies(const QString& databaseFile) {
     const QString real = RealFile(databaseFile);
-    if (real.isEmpty() || !QFileInfo::exists(RecordOf(real))) {
+    struct stat st {};
+    if (real.isEmpty() || ::lstat(QFile::encodeName(RecordOf(real)).constData(), &st) != 0) {
         return {};
     }
     Record record(real);
@@ -623,7 +751,14 @@ QStringList RemoveLeftCopies(const QString& databaseFile) {
 }
 
 QString LeftCopiesNotice(const Outcome& out) {
-    return out.left.isEmpty() ? QString() : kCopiesLeft().arg(out.left.join(QLatin1Char('\n')));
+    QStringList told;
+    if (!out.recordSetAside.isEmpty()) {
+        told << kRecordSetAside().arg(QDir::toNativeSeparators(out.recordSetAside));
+    }
+    if (!out.left.isEmpty()) {
+        told << kCopiesLeft().arg(out.left.join(QLatin1Char('\n')));
+    }
+    return told.join(QStringLiteral("\n\n"));
 }
 
 Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress& progress, const Control& control) {
@@ -705,7 +840,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     }
     Copy copy;
     QString lastTried;
-    if (!MakeCopy(real, &copy, &lastTried, &out.left)) {
+    if (!MakeCopy(real, &copy, &lastTried, &out.left, &out.recordSetAside)) {
         const int error = errno;
         out.error = kTheOldResultsWereRemoved().arg(
             error == EEXIST && !lastTried.isEmpty() ? kNoNameForTheCopy().arg(QDir::toNativeSeparators(lastTried))
@@ -716,38 +851,54 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
         return out;
     }
     bool copied = false;
+    QString why;
     {
         // The copy goes to the disk as it is written (a stop then waits for
         // no flush of the whole copy, nor does its removal).
         DiskSync::Follower follower(copy.path, copy.device, copy.inode);
+        // Once the work is stopped, the copy is not cut back to nothing by
+        // the statement's rollback (page by page, seconds for gigabytes,
+        // which the stop, the end of the program among them, would wait
+        // for): it is removed whole, its blocks given back as its last
+        // descriptor closes (CloseLater).
+        const SQLiteOpen::UntruncatedOnStop whole(copy.device, copy.inode, &stop);
         const StopAnswered answered(db.Handle(), &stop, [&](const std::atomic<bool>& asked) {
             if (control.compacting) {
                 control.compacting(asked);
             }
             follower.Step(asked);
         });
+        // The copy takes the connection's syncing: it is put on the disk by
+        // the follower and then in parts (DiskSync::InParts), each part
+        // answering the stop, so its statement neither waits for the disk at
+        // its end nor, stopped, in its rollback.
+        db.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
         copied = db.Execute(QStringLiteral("VACUUM INTO ?"), {copy.path});
+        if (!copied) {
+            why = PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault());
+        }
+        db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
-    QString why;
-    if (!copied) {
-        why = PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault());
-    } else if (!stop.load() && CheckWhole(copy.path, stop, control.checking).state != DatabaseCheck::State::Sound) {
-        copied = false;
-        why = kTheCopyIsNotSound();
-    } else if (!stop.load() && ::pwrite(copy.handle->fd, "\2\2", 2, 18) != 2) {
-        // The copy is made with a rollback journal; the file's write-ahead
-        // logging is written into its header (the write and read versions)
-        // before it goes to the disk, so the file keeps it from the rename on.
-        copied = false;
-        const int error = errno;
-        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
-    } else if (!stop.load() && !DiskSync::InParts(copy.path, stop, copy.device, copy.inode)) {
-        copied = false;
-        const int error = errno;
-        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
-    } else if (!stop.load() && !KeepOwnerAndMode(copy.handle->fd, real)) {
-        copied = false;
-        why = kTheOwnerCannotBeKept();
+    // Made, the copy is checked, marked and synced (not made, it was told).
+    if (copied && !stop.load()) {
+        if (CheckWhole(copy.path, stop, control.checking).state != DatabaseCheck::State::Sound) {
+            copied = false;
+            why = kTheCopyIsNotSound();
+        } else if (!stop.load() && ::pwrite(copy.handle->fd, "\2\2", 2, 18) != 2) {
+            // The copy is made with a rollback journal; the file's write-ahead
+            // logging is written into its header (the write and read versions)
+            // before it goes to the disk, so the file keeps it from the rename on.
+            copied = false;
+            const int error = errno;
+            why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
+        } else if (!stop.load() && !DiskSync::InParts(copy.path, stop, copy.device, copy.inode)) {
+            copied = false;
+            const int error = errno;
+            why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
+        } else if (!stop.load() && !KeepOwnerAndMode(copy.handle->fd, real)) {
+            copied = false;
+            why = kTheOwnerCannotBeKept();
+        }
     }
     if (stop.load() || !copied) {
         const QString path = copy.path;

@@ -32,9 +32,14 @@
 // Every copy is listed in a record beside the file ("<name>.compacting-record")
 // before it has a name, so a copy a kill left behind is known as the
 // program's own: the next start and the next optimisation remove it (and
-// nothing else), or name it when it cannot be removed. The old file's blocks
-// and those of a removed copy are given back to the disk on a thread of their
-// own, so no window waits while the disk frees gigabytes.
+// nothing else), or name it when it cannot be removed. The record is read
+// with a bound (kRecordBound); what stands at its name and cannot be it (a
+// named pipe, a folder, a link, a file over the bound) is set aside unread,
+// so neither the start nor an optimisation waits on it or fills the memory.
+// The old file's blocks and those of a removed copy are given back to the
+// disk by a child process of their own, so neither a window nor the end of
+// the program waits while the disk frees gigabytes; a copy whose work was
+// stopped is removed whole, never cut back page by page first.
 //
 // A failed delete is rolled back and nothing is compacted; a failed compaction
 // leaves the file as the delete left it. Either way the reason is told in
@@ -76,7 +81,7 @@ struct Copy {
     // Whether the path still names the file the compaction made.
     bool StillOurs() const;
     // Removes it (and SQLite's journal of it) when it is still ours, its
-    // blocks given back on a thread of their own; clears the path. False when
+    // blocks given back by a process of their own; clears the path. False when
     // it is still there (listed for the next start).
     bool Remove();
 };
@@ -101,7 +106,15 @@ struct Outcome {
     // Copies an earlier optimisation made and left (a kill) that could not be
     // removed: named to the user.
     QStringList left;
+    // What stood at the record's name and could not be the program's record
+    // (not a regular file, or longer than kRecordBound): the name it was
+    // kept under, unread, told with the copies left.
+    QString recordSetAside;
 };
+
+// The longest record of copies read: a record lists at most the 99 names a
+// copy may take, some 33 KB.
+constexpr qint64 kRecordBound = qint64(1) << 20;
 
 // The database file with every symbolic link on its way followed: the file
 // that is compacted, in whose folder the copy is made; empty when there is none.
@@ -111,7 +124,8 @@ QString RealFile(const QString& databaseFile);
 // (listed in its record), nothing else; answers those that could not be
 // removed. The start calls it before it opens the file; the optimisation too.
 QStringList RemoveLeftCopies(const QString& databaseFile);
-// What the user is told of out.left; empty when nothing was left.
+// What the user is told of out.left and out.recordSetAside; empty when
+// nothing was left.
 QString LeftCopiesNotice(const Outcome& out);
 
 // The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
@@ -163,7 +177,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
 // hold the file, or another have committed since the copy's snapshot,
 // nothing is moved. Sets out.compacted, or out.error; the copy is removed
 // when it is not moved, and the write lock let go either way. The old file's
-// blocks are given back on a thread of their own.
+// blocks are given back by a process of their own.
 void PutInPlace(const QString& databaseFile, Outcome& out, const std::function<bool()>& closeAll,
                 const std::function<void()>& reopen);
 // The same on the thread of the rank database's own connection (the GUI

@@ -54,6 +54,8 @@ QV_LOCALIZED(kSessionOnlyExpl, "Preferences",
              "them in. Passwords you enter are forgotten when Quorvane quits.")
 QV_LOCALIZED(kCompanyDetails, "Preferences", "Created with Quorvane from Tellmoor Software")
 QV_LOCALIZED(kHoldsNoSettings, "Preferences", "it holds no settings")
+//: Why the preferences file was set aside (inside a sentence); %1: a number of megabytes.
+QV_LOCALIZED(kLargerThanAnyPreferences, "Preferences", "it is larger than %1 MB, more than any preferences hold")
 } // namespace PreferencesStrings
 
 namespace Preferences {
@@ -330,10 +332,17 @@ Result<void> Load() {
     // such, never waited on (reading a pipe would wait for ever), nor written
     // over; the kind is looked at on the open file, so nothing put in the
     // file's place a moment before the read is read instead.
+    // No longer than a document the parser takes: a larger file is set aside
+    // unread, so a file of gigabytes never holds the start or fills the memory.
     QByteArray text;
     QString why;
     QString kind;
-    if (!Folders::ReadOwnFile(path, &text, &why, &kind)) {
+    bool tooLong = false;
+    if (!Folders::ReadOwnFile(path, &text, &why, &kind, TransportManager::kMaxDocumentBytes, &tooLong)) {
+        if (tooLong) {
+            s.lastError = -1;
+            return SetAside(path, kLargerThanAnyPreferences().arg(TransportManager::kMaxDocumentBytes >> 20));
+        }
         s.lastError = -1;
         s.unreadFile = path;
         if (!kind.isEmpty()) {

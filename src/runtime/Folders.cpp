@@ -91,9 +91,13 @@ int OpenOwnFile(const char* path, int flags, int mode, QString* kind, bool folde
     return fd;
 }
 
-bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind) {
+bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind, qint64 limit,
+                 bool* tooLong) {
     contents->clear();
     error->clear();
+    if (tooLong) {
+        *tooLong = false;
+    }
     QByteArray name = QFile::encodeName(path);
     // A link the user made is followed by name, to its end.
     char resolved[PATH_MAX];
@@ -105,11 +109,29 @@ bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QStr
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    struct stat info {};
+    const auto longer = [&](qint64 size) {
+        if (limit < 0 || size <= limit) {
+            return false;
+        }
+        contents->clear();
+        if (tooLong) {
+            *tooLong = true;
+        }
+        ::close(fd);
+        return true;
+    };
+    if (::fstat(fd, &info) == 0 && longer(qint64(info.st_size))) {
+        return false;
+    }
     for (;;) {
         char buffer[65536];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             contents->append(buffer, n);
+            if (longer(contents->size())) {
+                return false;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {

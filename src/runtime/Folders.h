@@ -60,8 +60,11 @@ int OpenOwnFile(const char* path, int flags, int mode, QString* kind, bool folde
 // whole), read with OpenOwnFile. A link the user made to the file is followed
 // by name first (its target resolved), so only what stands at the end of it
 // is opened. False with `error` (the system's words) or `kind` (what is there
-// instead) set when it could not be read.
-bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind);
+// instead) set when it could not be read. With a `limit` (bytes, >= 0), a
+// file longer than it is not read at all (nor read past it, should it grow
+// meanwhile): false with `tooLong` set and nothing else.
+bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind, qint64 limit = -1,
+                 bool* tooLong = nullptr);
 
 inline constexpr const char* kApplicationFolderName = "Quorvane";
 inline constexpr const char* kApplicationIdentifier = "com.tellmoorsoft.quorvane";

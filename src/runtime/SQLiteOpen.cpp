@@ -3,14 +3,17 @@
 #include "runtime/Folders.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace SQLiteOpen {
 
@@ -80,6 +83,38 @@ int Allocate(int fd, off_t offset, off_t length) {
     return error;
 }
 
+// The files whose truncation is skipped once their stop is set
+// (UntruncatedOnStop).
+struct Untruncated {
+    quint64 device = 0;
+    quint64 inode = 0;
+    const std::atomic<bool>* stop = nullptr;
+};
+struct UntruncatedList {
+    std::mutex lock;
+    std::vector<Untruncated> files;
+};
+UntruncatedList& Untruncateds() {
+    static UntruncatedList list;
+    return list;
+}
+
+int Truncate(int fd, off_t length) {
+    UntruncatedList& list = Untruncateds();
+    {
+        const std::lock_guard<std::mutex> held(list.lock);
+        struct stat st {};
+        if (!list.files.empty() && ::fstat(fd, &st) == 0) {
+            for (const Untruncated& u : list.files) {
+                if (u.device == quint64(st.st_dev) && u.inode == quint64(st.st_ino) && u.stop->load()) {
+                    return 0;
+                }
+            }
+        }
+    }
+    return ::ftruncate(fd, length);
+}
+
 // Puts `replacement` in the place of the VFS's call `name` where SQLite uses
 // one (the calls it was not built with have none). The replacements make the
 // system's own calls, as SQLite's defaults do.
@@ -122,6 +157,7 @@ void Install() {
             Replace(system, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite));
             Replace(system, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite64));
             Replace(system, "fallocate", reinterpret_cast<sqlite3_syscall_ptr>(&Allocate));
+            Replace(system, "ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&Truncate));
         }
     });
 }
@@ -130,6 +166,20 @@ WriteFailure::Fault TakeWriteFault() {
     WriteFailure::Fault taken = std::move(tWriteFault);
     tWriteFault = {};
     return taken;
+}
+
+UntruncatedOnStop::UntruncatedOnStop(quint64 device, quint64 inode, const std::atomic<bool>* stop)
+    : device_(device), inode_(inode) {
+    Install();
+    UntruncatedList& list = Untruncateds();
+    const std::lock_guard<std::mutex> held(list.lock);
+    list.files.push_back({device, inode, stop});
+}
+
+UntruncatedOnStop::~UntruncatedOnStop() {
+    UntruncatedList& list = Untruncateds();
+    const std::lock_guard<std::mutex> held(list.lock);
+    std::erase_if(list.files, [this](const Untruncated& u) { return u.device == device_ && u.inode == inode_; });
 }
 
 Refusal TakeRefusal() {

@@ -20,6 +20,7 @@
 #include "runtime/WriteFailure.h"
 
 #include <QString>
+#include <atomic>
 
 namespace SQLiteOpen {
 
@@ -40,5 +41,22 @@ Refusal TakeRefusal();
 // its error number and the file's path (a temporary file's path as it was
 // before it was removed); empty when none. Taking it clears it.
 WriteFailure::Fault TakeWriteFault();
+
+// While it lives, a truncation SQLite's VFS makes of the file (known by its
+// device and inode) is skipped once `stop` is set, and taken by SQLite as
+// done: the file is abandoned, and its rollback would otherwise give its
+// gigabytes back to the disk page by page while the stop waits (the
+// optimisation's compacted copy, removed whole instead). Any thread.
+class UntruncatedOnStop {
+public:
+    UntruncatedOnStop(quint64 device, quint64 inode, const std::atomic<bool>* stop);
+    ~UntruncatedOnStop();
+    UntruncatedOnStop(const UntruncatedOnStop&) = delete;
+    UntruncatedOnStop& operator=(const UntruncatedOnStop&) = delete;
+
+private:
+    quint64 device_;
+    quint64 inode_;
+};
 
 } // namespace SQLiteOpen

@@ -23,10 +23,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -465,6 +467,156 @@ TEST(DatabaseOptimizer, ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation) {
         EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         QFile::remove(mine.fileName());
     }
+}
+
+// The record of copies beside the file read with its bound: a record of
+// exactly kRecordBound bytes is read and its copy removed; one byte more, or
+// a folder or a named pipe at its name, and it is set aside unread and
+// unchanged (the copy it names is left, not the program's to judge now), the
+// start goes on, and the next optimisation compacts the file with a record of
+// its own and says where the old one went.
+TEST(DatabaseOptimizer, ARecordOverItsBoundOrNotAFileIsSetAsideUnread) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    const QString record = file + QStringLiteral(".compacting-record");
+    const QString aside = record + QStringLiteral(".set-aside");
+    const QString copy = file + QStringLiteral(".compacting");
+    enum class What { AtTheBound, OverTheBound, Folder, Pipe };
+    struct Case {
+        const char* name;
+        What what;
+    };
+    const Case cases[] = {{"a record of exactly the bound", What::AtTheBound},
+                          {"a record one byte over the bound", What::OverTheBound},
+                          {"a folder", What::Folder},
+                          {"a named pipe", What::Pipe}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyOfResultsFile(file);
+        QDir(aside).removeRecursively();
+        QFile::remove(aside);
+        QFile::remove(record);
+        // A copy a kill left, and the record's line for it, as the program writes it.
+        QFile left(copy);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        left.write("half a copy");
+        left.close();
+        struct statx made {};
+        ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(copy).constData(), 0, STATX_INO | STATX_BTIME, &made), 0);
+        const qint64 birth =
+            (made.stx_mask & STATX_BTIME) ? made.stx_btime.tv_sec * 1000000000 + made.stx_btime.tv_nsec : 0;
+        QByteArray text = QByteArray::number(::makedev(made.stx_dev_major, made.stx_dev_minor)) + ' ' +
+                          QByteArray::number(made.stx_ino) + ' ' + QByteArray::number(birth) + " Ostrelle.compacting\n";
+        if (c.what == What::Folder) {
+            ASSERT_TRUE(QDir().mkdir(record));
+        } else if (c.what == What::Pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        } else {
+            text.append(
+                QByteArray(DatabaseOptimizer::kRecordBound - text.size() + (c.what == What::OverTheBound), '\n'));
+            QFile r(record);
+            ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+            ASSERT_EQ(r.write(text), text.size());
+        }
+
+        EXPECT_EQ(DatabaseOptimizer::RemoveLeftCopies(file), QStringList());
+        if (c.what == What::AtTheBound) {
+            EXPECT_FALSE(QFileInfo::exists(copy)) << "read to its bound, the record's copy is removed";
+            EXPECT_FALSE(QFileInfo::exists(aside));
+            continue;
+        }
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy named in a record set aside is left";
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.what == What::Folder ? mode_t(S_IFDIR)
+                                       : c.what == What::Pipe ? mode_t(S_IFIFO)
+                                                              : mode_t(S_IFREG));
+        if (c.what == What::OverTheBound) {
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), text) << "set aside as it was";
+        }
+        // The record's name is free again: the optimisation lists its copy there.
+        const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1);
+        EXPECT_TRUE(out.compacted) << out.error.toStdString();
+        EXPECT_TRUE(out.recordSetAside.isEmpty()) << "set aside once, by the start";
+        EXPECT_FALSE(QFileInfo::exists(record));
+        QFile::remove(copy);
+    }
+    // Found by the optimisation itself (no start before it), it is told.
+    CopyOfResultsFile(file);
+    QDir(aside).removeRecursively();
+    QFile::remove(aside);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1);
+    EXPECT_TRUE(out.compacted) << out.error.toStdString();
+    EXPECT_EQ(out.recordSetAside, aside);
+    EXPECT_TRUE(DatabaseOptimizer::LeftCopiesNotice(out).contains(QStringLiteral("it was kept as ") + aside))
+        << DatabaseOptimizer::LeftCopiesNotice(out).toStdString();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QFile::remove(aside);
+}
+
+// The copy's work stopped midway (the caller's stop, as the end of the
+// program stops it): the removal is kept, the copy removed, and it is not cut
+// back page by page first (its rollback would truncate it, which on a copy
+// of gigabytes is seconds of the disk's work that the stop would wait for):
+// held open here from midway, it still has every page it had. What it holds
+// goes back to the disk as its last descriptor closes, in a process of its
+// own that holds none of the program's locks: an optimisation right after
+// finds the record of copies free and compacts the file.
+TEST(DatabaseOptimizer, AStoppedCopyIsRemovedWholeWithoutBeingCutBack) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    // Some 100 MB: past the connection's page cache, so the copy is written
+    // to its file as it is made, as a user's file of gigabytes is.
+    {
+        auto db = dbtest::OpenRankDB(QStringLiteral("Ostrelle"), QStringLiteral("2.2"), dbtest::Folder());
+        ASSERT_TRUE(db->CloseDB());
+    }
+    qvtest::SqliteQuery(file,
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<399999) "
+                                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, "
+                                       "dateChecked) SELECT 1+i/100, 0, 1, 1, 1+i%100, 'The title of another site''s "
+                                       "page, number '||i||' '||hex(randomblob(40)), 'http://www.other'||(i%100)||"
+                                       "'.example/a/page/'||i||'.html', '2024-02-01 09:00:00' FROM n; "
+                                       "PRAGMA wal_checkpoint(TRUNCATE);"));
+    const QString kept = qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks WHERE rank<=50"));
+    const QString copy = file + QStringLiteral(".compacting");
+    std::atomic<bool> stop{false};
+    int copyFd = -1;
+    qint64 midway = 0;
+    DatabaseOptimizer::Control control;
+    control.stop = &stop;
+    control.compacting = [&](const std::atomic<bool>&) {
+        // Once the copy's file holds some 8 MB.
+        if (copyFd >= 0 || QFileInfo(copy).size() < (qint64(8) << 20)) {
+            return;
+        }
+        copyFd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ASSERT_EQ(::fstat(copyFd, &st), 0);
+        midway = st.st_size;
+        stop.store(true);
+    };
+    const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1, nullptr, control);
+    ASSERT_GE(copyFd, 0) << "the copy's file grew as it was made";
+    EXPECT_TRUE(out.removed);
+    EXPECT_FALSE(out.compacted);
+    EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    struct stat st {};
+    ASSERT_EQ(::fstat(copyFd, &st), 0);
+    EXPECT_GT(midway, 0);
+    EXPECT_GE(st.st_size, midway) << "the stopped copy was cut back";
+    EXPECT_EQ(st.st_nlink, 0U) << "removed";
+    ::close(copyFd);
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks")), kept);
+    EXPECT_GT(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")).toLongLong(), 0);
+
+    const DatabaseOptimizer::Outcome again = DatabaseOptimizer::Run(file, 50, -1);
+    EXPECT_TRUE(again.compacted) << again.error.toStdString();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList());
 }
 
 } // namespace

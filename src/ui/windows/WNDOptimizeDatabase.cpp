@@ -12,6 +12,7 @@
 #include "runtime/Localization.h"
 #include "widgets/base/Application.h"
 #include "widgets/base/DialogSupport.h"
+#include "widgets/base/MenuItem.h"
 #include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cAppIcon.h"
 
@@ -190,6 +191,15 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
         return true;
     };
     WindowMenuManager::AddWindowMenuHandlers(this);
+    // Modal, the window has the keyboard to itself, and the menu bar's
+    // shortcuts belong to the main window: Quit's keys are carried here, so
+    // Ctrl+Q ends the program from this window too (during the work, as the
+    // end of the session does).
+    if (Application* app = Application::Instance(); app && app->GetMenuBar()) {
+        if (MenuItem* quit = app->GetMenuBar()->FindItem(QStringLiteral("FileQuit"))) {
+            addAction(quit->Action());
+        }
+    }
     PopupMenu1_Open();
 }
 
@@ -338,8 +348,13 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     }
 
     // Pending work of the program's own connection is committed first, so the
-    // worker's connection can write.
-    db->CommitDB();
+    // worker's connection can write; when it cannot be (another part of the
+    // program has a write open, or the disk refused it), nothing starts: the
+    // removal is one change, made whole or not at all, and the commit has
+    // said why.
+    if (!db->CommitDB()) {
+        return;
+    }
     file_ = db->GetNewDBRef();
     website_ = website;
     stopAsked_ = false;

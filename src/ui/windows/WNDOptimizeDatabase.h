@@ -7,8 +7,11 @@
 // in plain words and leaves the file sound. The end of the session (the
 // dialog closed without asking) stops the work: the removal undone, or once it
 // is committed the compacted copy removed, the file as the removal left it.
-// Quit during the work is that end; the close box stops the work, and the
-// dialog closes once it has ended, telling what was kept.
+// Quit during the work is that end (Quit's keys work in the dialog too, which
+// has the keyboard to itself); the close box stops the work, and the dialog
+// closes once it has ended, telling what was kept. No end waits for the
+// stopped copy to be given back to the disk (DatabaseOptimizer). Nothing
+// starts while the program's own pending work cannot be committed.
 //
 // Modal; one at a time, made afresh on each opening (the website list is read
 // again).

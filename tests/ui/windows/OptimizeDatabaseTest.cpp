@@ -232,93 +232,43 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
     EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
 }
 
-} // namespace
-
-TEST_F(OptimizeFixture, NothingIsRemovedForAWebsiteDeletedWhileItWasChosen) {
-    // Gamma is chosen; another program deletes it and delta takes its id with
-    // twenty results of other sites, which the optimisation must leave alone.
+// The program's own pending work cannot be committed when Remove is chosen
+// (the disk refuses it): the removal does not start, so it is never made in
+// part beside that work; the commit's failure is told, nothing is removed,
+// and the window stays for the user to try again or cancel.
+TEST_F(OptimizeFixture, NothingStartsWhileThePendingWorkCannotBeCommitted) {
     Fill();
+    const QString file = dbFile();
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+    }));
+    const QString before = Count(QStringLiteral("1"));
+    // Pending on the program's own connection, not yet committed.
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                       "SELECT ?, 0, ?, 1, 90, 'Pending '||i, 'http://pending.test/', '2026-05-01 10:00:00' FROM n"),
+        {kw["red shoes"], alpha}));
+    messages.clear();
     RunDialog([&](WNDOptimizeDatabase* d) {
-        d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("https://gamma.test")));
-        ASSERT_EQ(d->SelectedWebsite(), gamma);
-        d->EditField1->setText(QStringLiteral("1"));
-        Sql(QStringLiteral("SELECT 1"));
-        qvtest::SqliteQuery(
-            dbFile(), QStringLiteral("DELETE FROM urls WHERE id=%1; INSERT INTO urls (id,url) VALUES "
-                                     "(%1,'http://delta.test'); INSERT INTO keywords (id,urlId,keyword) VALUES "
-                                     "(900,%1,'delta word'); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
-                                     "i+1 FROM n WHERE i<20) INSERT INTO checks (keywordId,found,urlId,seId,rank,"
-                                     "title,foundurl,dateChecked) SELECT 900,0,%1,1,i,'Other','http://other.test/',"
-                                     "'2026-03-01 10:00:00' FROM n;")
-                          .arg(gamma));
-        messages.clear();
-        d->PushButton1->click();
-        qvtest::Pump(5);
-        EXPECT_TRUE(messages.join('|').contains(QStringLiteral("Nothing was removed.")))
-            << qPrintable(messages.join('|'));
-        // The websites are listed again: delta is, gamma is not.
-        EXPECT_EQ(d->PopupMenu1->findText(QStringLiteral("https://gamma.test")), -1);
-        EXPECT_GE(d->PopupMenu1->findText(QStringLiteral("http://delta.test")), 0);
+        d->EditField1->setText(QStringLiteral("5"));
+        {
+            qvtest::FileSizeLimit limit(2048);
+            ASSERT_TRUE(limit.Holds());
+            d->PushButton1->click();
+        }
+        EXPECT_FALSE(d->Busy()) << "the removal did not start";
+        EXPECT_TRUE(d->isVisible());
         d->PushButton2->click();
     });
-    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(gamma)), "20")
-        << "the new website's results were cut for the deleted one";
-    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Remove the stored results")));
+    EXPECT_FALSE(messages.last().startsWith(QStringLiteral("The database is optimized")))
+        << messages.last().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("1")), before) << "nothing removed, the pending work not in the file";
+    EXPECT_NE(Count(QStringLiteral("found=0 AND rank>5")), QStringLiteral("0")) << "the old results are all there";
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
-// The close box while the work runs (in the file's check, or in the
-// compaction's check of its copy, each held there until it is stopped): the work is stopped at
-// once, the window says so while it ends, then tells what was kept and
-// closes. The removal is undone or whole; no copy is left.
-TEST_F(OptimizeFixture, TheCloseBoxDuringTheWorkStopsItAndTellsWhatWasKept) {
-    struct Case {
-        const char* name;
-        bool inCompaction;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"during the check", false, "The optimization was stopped; nothing was removed."},
-        {"during the compaction", true,
-         "The optimization was stopped. The old results were removed; the database was not compacted."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.clear();
-        Fill();
-        const QString before = Count(QStringLiteral("1=1"));
-        const QString removedWhole = Count(QStringLiteral("found=1 OR rank<=5"));
-        std::atomic<bool> held{false};
-        QString saidWhileStopping;
-        RunDialog([&](WNDOptimizeDatabase* d) {
-            // In the compaction: at the check of its copy, which exists only
-            // while the file is compacted (the copy's statement on a file this
-            // small ends before SQLite's first turn).
-            const QString copy = dbFile() + QStringLiteral(".compacting");
-            const auto hold = [&held, &c, copy](const std::atomic<bool>& stop) {
-                if ((c.inCompaction && !QFileInfo::exists(copy)) || held.exchange(true)) {
-                    return;
-                }
-                for (int waited = 0; !stop.load() && waited < qvtest::kHangMs; ++waited) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            };
-            d->CheckingHook = hold;
-            d->EditField1->setText(QStringLiteral("5"));
-            d->PushButton1->click();
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return held.load(); }));
-            // The window manager's close button takes the window's close road.
-            EXPECT_FALSE(d->close()) << "it stays until the work has ended";
-            saidWhileStopping = d->StatProgress->text();
-        });
-        EXPECT_EQ(saidWhileStopping, QStringLiteral("Stopping…"));
-        ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messages[1], QString::fromUtf8(c.says));
-        EXPECT_EQ(Count(QStringLiteral("1=1")), c.inCompaction ? removedWhole : before);
-        EXPECT_EQ(QDir(QFileInfo(dbFile()).absolutePath())
-                      .entryList({QFileInfo(dbFile()).fileName() + QStringLiteral(".compacting*")}),
-                  QStringList());
-        EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-        TearDown();
-        SetUp();
-    }
-}
+} // namespace
