@@ -520,7 +520,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
             EXPECT_EQ(ReadAll(lock), QByteArray("open\n"));
             c.end(child.processId(), x);
         }
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
         out += child.readAllStandardOutput();
         const QByteArray err = child.readAllStandardError();
 

@@ -66,7 +66,7 @@ protected:
         Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), visits);
         WNDCheckRank* w = WNDCheckRank::Get();
         w->Checker->SocketTimeoutMs = qvtest::kHangMs;
-        w->Visits->Socket()->TimeOutMs = 20000;
+        w->Visits->Socket()->TimeOutMs = qvtest::kHangMs;
         w->ShowMe(&receiver, -1);
         w->SelectAllEngines(false);
         for (qint64 id : engineIds) {
@@ -395,7 +395,7 @@ TEST_F(CheckGuardFixture, ADeleteDuringTheVisitorImportIsRefusedAsDuringTheRestO
     ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("FileCheckRankings")));
     WNDCheckRank* check = WNDCheckRank::Get();
     check->Checker->SocketTimeoutMs = qvtest::kHangMs;
-    check->Visits->Socket()->TimeOutMs = 20000;
+    check->Visits->Socket()->TimeOutMs = qvtest::kHangMs;
     ASSERT_EQ(check->TickedWebsites(), QList<qint64>{alpha});
     check->SelectAllEngines(false);
     check->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);

@@ -44,7 +44,10 @@ protected:
             return answerYes ? Dialogs::Button::Action : Dialogs::Button::Cancel;
         });
         window = new WNDCrashReporter();
-        window->sktReport->SetTimeOut(1500);
+        // A sound answer is waited for as long as a busy machine takes; only
+        // the stalling peer's case sets a short limit (which it meets by
+        // construction).
+        window->sktReport->SetTimeOut(qvtest::kHangMs);
         window->txtCrashReport->SetText(QStringLiteral("Error Type: IOException\n\n-\n\nError Number: 0"));
         window->ShowWindow();
     }
@@ -182,6 +185,7 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
         SCOPED_TRACE(c.mode);
         messages.clear();
         server.UseMode(QString::fromLatin1(c.mode));
+        window->sktReport->SetTimeOut(QByteArray(c.mode) == "stall" ? 1500 : qvtest::kHangMs);
         window->btnSubmitReport->click();
         ++sent;
         EXPECT_FALSE(window->btnSubmitReport->isEnabled());
@@ -201,6 +205,7 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
     }
     messages.clear();
     server.UseMode(QStringLiteral("success"));
+    window->sktReport->SetTimeOut(qvtest::kHangMs);
     window->btnSubmitReport->click();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
     EXPECT_EQ(messages, QStringList{CrashReport::SuccessText()});
