@@ -153,8 +153,9 @@ inline std::optional<ChordModifier> ModifierNamed(const QString& part) {
 // shortcut acted), and only then are the modifiers let go, last first, each
 // waited for while a window of the program has the keyboard. So the program
 // never sees a modifier alone (Alt alone opens the menu bar) nor the last key
-// without it, whatever the bridge or the scheduler hold back.
-inline void Press(const char* keys) {
+// without it, whatever the bridge or the scheduler hold back. Answers
+// whether every key went.
+inline bool Press(const char* keys) {
     const QStringList parts = QString::fromLatin1(keys).split(QLatin1Char('+'));
     std::vector<ChordModifier> held;
     for (int i = 0; i + 1 < parts.size(); ++i) {
@@ -165,9 +166,9 @@ inline void Press(const char* keys) {
         held.push_back(*m);
     }
     if (held.empty() || int(held.size()) != parts.size() - 1 || !KeyReceiver()) {
-        RunXdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
-        return;
+        return RunXdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
     }
+    bool ok = true;
     std::vector<ChordModifier> down;
     const auto letGo = [&] {
         while (!down.empty()) {
@@ -175,7 +176,9 @@ inline void Press(const char* keys) {
             down.pop_back();
             KeysSeen seen;
             seen.Watch(KeyReceiver());
-            if (RunXdotool({QStringLiteral("keyup"), m.name})) {
+            if (!RunXdotool({QStringLiteral("keyup"), m.name})) {
+                ok = false;
+            } else {
                 qvtest::WaitUntil([&] {
                     return seen.Released(m.key) ||
                            (!QApplication::activeWindow() && !QApplication::activePopupWidget());
@@ -188,21 +191,25 @@ inline void Press(const char* keys) {
         seen.Watch(KeyReceiver());
         if (!RunXdotool({QStringLiteral("keydown"), m.name})) {
             letGo();
-            return;
+            return false;
         }
         down.push_back(m);
         if (!qvtest::WaitUntil([&] { return seen.Pressed(m.key); })) {
             ADD_FAILURE() << keys << ": the program was never given " << m.name.toStdString();
             letGo();
-            return;
+            return false;
         }
     }
     KeysSeen seen;
     seen.Watch(KeyReceiver());
-    if (RunXdotool({QStringLiteral("key"), parts.last()}) && !qvtest::WaitUntil([&] { return seen.LastKeyIn(); })) {
+    if (!RunXdotool({QStringLiteral("key"), parts.last()})) {
+        ok = false;
+    } else if (!qvtest::WaitUntil([&] { return seen.LastKeyIn(); })) {
         ADD_FAILURE() << keys << ": the program was never given " << parts.last().toStdString();
+        ok = false;
     }
     letGo();
+    return ok;
 }
 
 // Text as typed, one key after the other.
