@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for the selected search engine")
@@ -131,6 +132,8 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     targets_.clear();
     answeredUncommitted_.clear();
     recorded_.clear();
+    recordedUncommitted_.clear();
+    counted_.clear();
     sent_.clear();
     foundLogged_.clear();
     goneKeywords_.clear();
@@ -494,9 +497,9 @@ void RankCheck::PairDone(const QKeywordsPtr& item, bool failed) {
     const QList<Target> targets = TargetsOf(*item);
     targets_.remove({item->keywordId, item->seId});
     const int pairs = static_cast<int>(targets.size());
-    tally_.done += pairs;
     tally_.copied += pairs - 1;
     for (const Target& target : targets) {
+        CountDone({target.keywordId, item->seId});
         Website& site = sites_[target.urlId];
         ++site.counted;
         const bool lost = site.gone || notStored_.contains({target.keywordId, item->seId});
@@ -693,6 +696,7 @@ void RankCheck::ParseItem(SearchPage page) {
         const bool answered = last && !notStored && !sites_[target.urlId].gone && !notStored_.contains(pair);
         if ((storedFor.contains(target.keywordId) || answered) && !recorded_.contains(pair)) {
             recorded_.insert(pair);
+            recordedUncommitted_.append(pair);
             ++answeredUncommitted_[target.urlId];
         }
     }
@@ -762,16 +766,33 @@ bool RankCheck::Commit() {
     for (auto it = answeredUncommitted_.constBegin(); it != answeredUncommitted_.constEnd(); ++it) {
         if (!db->AddCheckRunAnswers(it.key(), checkDate_, it.value()) && cDB::IsWriteFailure(db->LastErrorCode)) {
             answeredUncommitted_.clear();
+            recordedUncommitted_.clear();
             EndAfterFailedWrite();
             return false;
         }
     }
     answeredUncommitted_.clear();
+    const QList<Pair> recorded = std::exchange(recordedUncommitted_, {});
     if (db->CommitDB()) {
+        // What the record now counts, the window counts too.
+        const int before = tally_.done;
+        for (const Pair& pair : recorded) {
+            CountDone(pair);
+        }
+        if (tally_.done != before) {
+            Progress();
+        }
         return true;
     }
     EndAfterFailedWrite();
     return false;
+}
+
+void RankCheck::CountDone(const Pair& pair) {
+    if (!counted_.contains(pair)) {
+        counted_.insert(pair);
+        ++tally_.done;
+    }
 }
 
 void RankCheck::EndAfterFailedWrite() {
@@ -820,6 +841,7 @@ void RankCheck::Stop() {
     if (DB() && storeFailed_) {
         // What was written after the failed commit cannot be written either.
         answeredUncommitted_.clear();
+        recordedUncommitted_.clear();
         DB()->RollBackDB();
     } else if (DB()) {
         // Rows written meanwhile go with their pairs' count.

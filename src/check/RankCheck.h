@@ -69,8 +69,12 @@ public:
 
     // What a check did.
     struct Tally {
-        int queries = 0;   // keyword x engine pairs to answer
-        int done = 0;      // pairs answered (paged out, copied or failed)
+        int queries = 0; // keyword x engine pairs to answer
+        // Pairs done: counted in the check's record (rows of them stored, or
+        // answered at their last page, as the record counts them once the
+        // rows are committed), or ended failed; the count the window shows,
+        // which a stopped check leaves equal to its record but for failures.
+        int done = 0;
         int failed = 0;    // pairs that failed (notStored included)
         int notStored = 0; // pairs whose website or keyword was deleted or changed meanwhile: nothing stored
         int requests = 0;  // pages asked for
@@ -247,6 +251,12 @@ private:
     // record counts (each once).
     QHash<qint64, int> answeredUncommitted_;
     QSet<Pair> recorded_;
+    // The pairs the record counts since the last commit, and every pair the
+    // tally counts as done (each once).
+    QList<Pair> recordedUncommitted_;
+    QSet<Pair> counted_;
+    // Counts the pair as done, once.
+    void CountDone(const Pair& pair);
     // The query each busy socket holds.
     QHash<SESocket*, QKeywordsPtr> sent_;
     // About this many keyword x engine pairs are matched up and queued per

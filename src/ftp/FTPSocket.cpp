@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <limits>
+#include <sys/socket.h>
 #include <utility>
 
 namespace {
@@ -106,6 +107,28 @@ void FTPSocket::ClearProperties() {
 
 bool FTPSocket::IsConnected() const {
     return myControl && myControl->state() == QAbstractSocket::ConnectedState;
+}
+
+bool FTPSocket::StillThere() {
+    if (!IsConnected()) {
+        return false;
+    }
+    // The system knows of the server's close before the socket reads it: a
+    // look at the connection's next byte, taking nothing, finds its end.
+    const qintptr fd = myControl->socketDescriptor();
+    if (fd < 0) {
+        return true;
+    }
+    char next = 0;
+    const ssize_t got = ::recv(int(fd), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool ended = got == 0 || (got < 0 && (errno == ECONNRESET || errno == ENOTCONN || errno == EPIPE));
+    if (!ended) {
+        return true;
+    }
+    StopTiming();
+    ClearProperties();
+    RetireControlConnection(false);
+    return false;
 }
 
 QString FTPSocket::CurrentDirectory() const {

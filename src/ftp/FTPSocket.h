@@ -77,6 +77,12 @@ public:
     // Closes at once, without "QUIT"; raises nothing.
     void Close();
     bool IsConnected() const;
+    // Whether the control connection is still there to send on: connected,
+    // and the server has not closed its end. A close the socket has not
+    // read yet (the event loop has not turned since it came) is taken in
+    // now: the connection is let go as after the server's close is read,
+    // quietly (the caller says so), and false is answered.
+    bool StillThere();
     int ConnectionType() const { return myConnectionType; }
     void ConnectionType(int type) { myConnectionType = type; }
     bool UsePassive() const { return !myPort; }

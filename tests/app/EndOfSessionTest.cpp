@@ -8,6 +8,7 @@
 // written ("open"): the detection of an unclean end is real.
 
 #include "AppFixture.h"
+#include "ChildLines.h"
 #include "CompanionFixtures.h"
 #include "Context.h"
 #include "SmallDisk.h"
@@ -434,12 +435,7 @@ void StartChild(QProcess& child, const char* test, const char* mode, const QStri
 // Reads the child's output into `out` until it holds the line (or the child
 // has ended); answers whether it does.
 bool WaitForLine(QProcess& child, QByteArray& out, const QByteArray& line) {
-    qvtest::WaitUntil([&] {
-        child.waitForReadyRead(20);
-        out += child.readAllStandardOutput();
-        return out.contains(line) || child.state() == QProcess::NotRunning;
-    });
-    return out.contains(line);
+    return qvtest::WaitForChildLine(child, out, line);
 }
 
 // A rank database of a million stored results of other sites (ranks 1 to
@@ -520,7 +516,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
             EXPECT_EQ(ReadAll(lock), QByteArray("open\n"));
             c.end(child.processId(), x);
         }
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
         out += child.readAllStandardOutput();
         const QByteArray err = child.readAllStandardError();
 

@@ -7,6 +7,7 @@
 // preferences as they were before it.
 
 #include "AppFixture.h"
+#include "ChildLines.h"
 #include "Context.h"
 #include "TestSupport.h"
 
@@ -119,12 +120,7 @@ void StartChild(QProcess& child, const char* mode) {
 // Reads the child's output into `out` until it says "held" (or has ended);
 // answers whether it did.
 bool WaitUntilHeld(QProcess& child, QByteArray& out) {
-    qvtest::WaitUntil([&] {
-        child.waitForReadyRead(20);
-        out += child.readAllStandardOutput();
-        return out.contains("held\n") || child.state() == QProcess::NotRunning;
-    });
-    return out.contains("held\n");
+    return qvtest::WaitForChildLine(child, out, "held\n");
 }
 
 } // namespace

@@ -753,7 +753,7 @@ TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     second.setProcessEnvironment(env);
     second.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=StartupFixture.ASecondCopyOnTheSameDataFolderIsRefused")});
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(qvtest::kHangMs));
     const QByteArray out = second.readAllStandardOutput();
     EXPECT_TRUE(out.contains("exit=1 window=0 message=Quorvane is running already.")) << out.toStdString();
     EXPECT_EQ(Sha256(file), before);
@@ -765,6 +765,6 @@ TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     third.setProcessEnvironment(env);
     third.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=StartupFixture.ASecondCopyOnTheSameDataFolderIsRefused")});
-    ASSERT_TRUE(third.waitForFinished(60000));
+    ASSERT_TRUE(third.waitForFinished(qvtest::kHangMs));
     EXPECT_TRUE(third.readAllStandardOutput().contains("exit=0 window=1 message="));
 }

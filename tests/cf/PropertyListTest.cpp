@@ -22,7 +22,7 @@ namespace {
 QByteArray RunPython(const QString& script, const QByteArray& input = {}) {
     QByteArray out;
     QByteArray err;
-    const int rc = qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script}, &out, &err, 60000, input);
+    const int rc = qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script}, &out, &err, input);
     EXPECT_EQ(rc, 0) << err.constData();
     return out;
 }
@@ -119,7 +119,7 @@ TEST(PropertyListTest, PlistlibReadsWhatWeWrite) {
     QByteArray out;
     QByteArray err;
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")),
-                                 {QStringLiteral("--noout"), QStringLiteral("-")}, &out, &err, 60000, xml),
+                                 {QStringLiteral("--noout"), QStringLiteral("-")}, &out, &err, xml),
               0)
         << err.constData();
 }

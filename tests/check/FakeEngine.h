@@ -4,7 +4,8 @@
 //   <a class="r" href="URL">TITLE</a>
 // where the website under test stands at the position its script gives; other
 // positions are other sites unless `addresses` names one. Engines whose name
-// starts with "fail" answer 500; "silent" never answers; "captcha" answers 503
+// starts with "fail" answer 500; "silent" never answers; "onepage" answers the
+// first page and never a later one; "captcha" answers 503
 // until a cookie is sent; "xml" answers in the web-service format whose results
 // give the title before the address (the seeded expression E reads it). `padding` bytes of
 // markup without results make a page as large as a real one. Engines whose name starts
@@ -81,7 +82,7 @@ private:
         const QString keyword = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).replace('+', ' ');
         const int start = query.queryItemValue(QStringLiteral("start")).toInt();
         pagesAsked[{engine, keyword}]++;
-        if (engine.startsWith(QLatin1String("silent"))) {
+        if (engine.startsWith(QLatin1String("silent")) || (engine.startsWith(QLatin1String("onepage")) && start > 0)) {
             return; // never answers
         }
         if (engine.startsWith(QLatin1String("fail"))) {

@@ -44,8 +44,7 @@ TEST(StringUtils, CSVifiedCellsReadBackInPythonsCsvModule) {
                                               "for row in csv.reader(sys.stdin, delimiter=sys.argv[1]):\n"
                                               "    print('\\x01'.join(row))\n");
         QByteArray out, err;
-        ASSERT_EQ(
-            qvtest::RunProgram(python, {QStringLiteral("-c"), script, QString(separator)}, &out, &err, 60000, line), 0)
+        ASSERT_EQ(qvtest::RunProgram(python, {QStringLiteral("-c"), script, QString(separator)}, &out, &err, line), 0)
             << err.toStdString();
         EXPECT_EQ(QString::fromUtf8(out.trimmed()).split(QChar(1)), cells);
     }

@@ -81,8 +81,7 @@ TEST(mURLs, ResolveAgreesWithPythonUrljoinExceptWhereListed) {
                        "    b, l = (base64.b64decode(x).decode() for x in line.split(' '))\n"
                        "    print(base64.b64encode(urllib.parse.urljoin(b, l).encode()).decode())\n");
     QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(python, {QStringLiteral("-c"), script}, &out, &err, 60000, input), 0)
-        << err.toStdString();
+    ASSERT_EQ(qvtest::RunProgram(python, {QStringLiteral("-c"), script}, &out, &err, input), 0) << err.toStdString();
     const QList<QByteArray> lines = out.split('\n');
     ASSERT_GE(lines.size(), qsizetype(std::size(kResolve)));
     for (size_t i = 0; i < std::size(kResolve); ++i) {

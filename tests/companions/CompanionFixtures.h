@@ -65,7 +65,7 @@ inline QString MakeFile(const QString& relative, const QString& script) {
     QFile::remove(path);
     const QString tool = qvtest::RequireTool(QStringLiteral("sqlite3"));
     QByteArray out, err;
-    const int rc = qvtest::RunProgram(tool, {path}, &out, &err, 300000, script.toUtf8());
+    const int rc = qvtest::RunProgram(tool, {path}, &out, &err, script.toUtf8());
     EXPECT_EQ(rc, 0) << err.constData();
     return path;
 }

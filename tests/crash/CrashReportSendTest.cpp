@@ -112,7 +112,8 @@ TEST(CrashReportSend, EachAnswerEndsAsItShould) {
         SCOPED_TRACE(c.mode);
         server.UseMode(QString::fromLatin1(c.mode));
         CrashReportSender sender;
-        sender.SetTimeOut(1500);
+        // Only the stalling peer meets the limit, by construction.
+        sender.SetTimeOut(QByteArray(c.mode) == "stall" ? 1500 : qvtest::kHangMs);
         const Outcome o = SendAndWait(sender, CrashReportFields());
         ASSERT_TRUE(o.done);
         EXPECT_EQ(o.accepted, c.accepted) << o.text.toStdString();

@@ -4,6 +4,7 @@
 // during the compaction, a database file that is a link, copies a kill left.
 // The window's road and a full disk are tested in tests/ui/windows.
 
+#include "ChildLines.h"
 #include "DbTestSupport.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -427,12 +428,8 @@ TEST(DatabaseOptimizer, ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation) {
             QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=DatabaseOptimizer.ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation")});
         QByteArray said;
-        ASSERT_TRUE(qvtest::WaitUntil([&] {
-            child.waitForReadyRead(20);
-            said += child.readAllStandardOutput();
-            return said.contains("copying\n") || child.state() == QProcess::NotRunning;
-        }));
-        ASSERT_TRUE(said.contains("copying\n")) << said.constData() << child.readAllStandardError().constData();
+        ASSERT_TRUE(qvtest::WaitForChildLine(child, said, "copying\n"))
+            << said.constData() << child.readAllStandardError().constData();
         ::kill(pid_t(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
         ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".compacting"))) << "the kill left a copy";

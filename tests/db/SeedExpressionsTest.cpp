@@ -19,7 +19,7 @@ QJsonArray Oracle(const QString& expression, const QString& page) {
     request[QStringLiteral("page")] = page;
     QByteArray out, err;
     const int rc = qvtest::RunProgram(qvtest::Python(), {QStringLiteral(QV_DB_TEST_SCRIPTS "/regex_oracle.py")}, &out,
-                                      &err, 60000, QJsonDocument(request).toJson());
+                                      &err, QJsonDocument(request).toJson());
     EXPECT_EQ(rc, 0) << err.constData();
     return QJsonDocument::fromJson(out).array();
 }

@@ -10,6 +10,7 @@
 #include "DesktopFixture.h"
 #include "PaintedTexts.h"
 #include "QuitRefuser.h"
+#include "XKeys.h"
 
 #include "runtime/Thread.h"
 #include "ui/check/WNDCheckRank.h"
@@ -274,11 +275,7 @@ TEST_F(Desktop, TheHistoryPanelClosesByItsBoxItsKeyAndItsButton) {
         });
     };
     const auto gone = [&] { return X11Probe::WaitUntil([&] { return !DRWHistory::Exists(); }); };
-    const auto key = [&](const char* keys) {
-        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
-                  0);
-    };
+    const auto key = [](const char* keys) { xkeys::Press(keys); };
     // The user clicks into the panel's date list: from then on it has the keyboard.
     const auto takeKeyboard = [&] {
         DRWHistory* h = DRWHistory::Peek();

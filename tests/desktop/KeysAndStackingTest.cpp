@@ -6,6 +6,7 @@
 // opened from Preferences keeps Preferences in front of the main window.
 
 #include "DesktopFixture.h"
+#include "XKeys.h"
 
 #include "common/MGlobals.h"
 #include "ui/check/WNDCheckRank.h"
@@ -22,11 +23,7 @@ namespace {
 
 class Keys : public Desktop {
 protected:
-    void Key(const char* keys) {
-        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
-                  0);
-    }
+    static void Key(const char* keys) { xkeys::Press(keys); }
     // The user clicks the window's title bar: from then on it has the keyboard.
     bool TakeKeyboard(QWidget* w) {
         const std::optional<QRect> frame = probe.SettledFrame(w);

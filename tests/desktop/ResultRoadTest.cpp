@@ -12,6 +12,7 @@
 
 #include "../check/FakeEngine.h"
 #include "DesktopFixture.h"
+#include "XKeys.h"
 
 #include "check/RankCheck.h"
 
@@ -207,9 +208,7 @@ protected:
             ADD_FAILURE() << qPrintable(w->windowTitle()) << " never became the active window";
             return false;
         }
-        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
-                  0);
+        xkeys::Press(keys);
         return X11Probe::WaitUntil([&] { return !window || !window->isVisible(); });
     }
 

@@ -625,8 +625,20 @@ TEST_F(WindowKeys, AddressesLeftOpenAfterReportAppearanceClosesIsBroughtBack) {
         EXPECT_TRUE(book->isVisible());
         EXPECT_TRUE(HasKeyboard(road.keyboard)) << KeyboardHolder();
     }
-    reports->activateWindow();
+    // The report window closes, Addresses stays: it is the main window's
+    // now, which never covers it, and Bring All To Front leaves it in front.
     static_cast<WNDReports*>(reports)->SetSaved(); // closing asks nothing
+    QPointer<Window> closing(reports);
+    ASSERT_TRUE(reports->CloseWindowNow());
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return !closing; }));
+    ASSERT_TRUE(X11Probe::WaitUntil([&] {
+        return book && book->isVisible() && book->windowHandle()->transientParent() == main->windowHandle();
+    })) << "Addresses is still tied to the closed report window";
+    ASSERT_TRUE(xkeys::ActivateForKeys(main));
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return above(main); })) << "the main window covers Addresses";
+    ASSERT_TRUE(MenuItem(main, "alt+w", QStringLiteral("Bring All To Front")));
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return book && book->isVisible() && above(main); }))
+        << "Bring All To Front left Addresses under the main window";
     CloseAllBut(main);
 }
 

@@ -18,7 +18,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,16 +30,186 @@ inline int Xdotool(const QStringList& args) {
     return qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")), args);
 }
 
-// Keys by xdotool's names ("Tab", "ctrl+w", "alt+f"), while the event loop
-// runs: with a screen reader's bus, the program hands each key to it and
-// takes it back when answered.
-inline void Press(const char* keys) {
+// Runs xdotool to its end while the event loop runs: with a screen reader's
+// bus, the program hands each key to it and takes it back when answered.
+inline bool RunXdotool(const QStringList& args) {
     QProcess xdotool;
-    xdotool.start(qvtest::RequireTool(QStringLiteral("xdotool")), {QStringLiteral("key"), QString::fromLatin1(keys)});
+    xdotool.start(qvtest::RequireTool(QStringLiteral("xdotool")), args);
     const bool ran = xdotool.waitForStarted(qvtest::kHangMs) &&
                      qvtest::WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; });
-    EXPECT_TRUE(ran && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
-        << keys << ": " << xdotool.readAllStandardError().toStdString();
+    const bool ok = ran && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    EXPECT_TRUE(ok) << args.join(QLatin1Char(' ')).toStdString() << ": "
+                    << xdotool.readAllStandardError().toStdString();
+    return ok;
+}
+
+// Whether a key is one a chord holds down while its last key is pressed.
+inline bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The control the window system gives the next key to: the popup that
+// shows, else the control with the keyboard, else the active window.
+inline QWidget* KeyReceiver() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
+        return focus;
+    }
+    return QApplication::activeWindow();
+}
+
+// The keys the program's controls were given since the object was made, and
+// whether a shortcut acted. The window system hands a key to the window
+// first, which gives it to its control: Qt's accessibility bridge holds it
+// at the window until the screen readers have answered, so a key a control
+// was given has passed the bridge. Seen by an application filter (which a
+// control's own filters, that may take the key, come after) and by a filter
+// on the control that will get it (Watch).
+class KeysSeen {
+public:
+    KeysSeen() { qApp->installEventFilter(&app_); }
+    KeysSeen(const KeysSeen&) = delete;
+    KeysSeen& operator=(const KeysSeen&) = delete;
+    void Watch(QWidget* control) {
+        if (control) {
+            control->installEventFilter(&control_);
+        }
+    }
+    bool Pressed(int key) const { return pressed_.contains(key); }
+    bool Released(int key) const { return released_.contains(key); }
+    // A key other than the modifiers pressed, or a shortcut acted.
+    bool LastKeyIn() const { return shortcut_ || otherPressed_; }
+
+private:
+    class Filter : public QObject {
+    public:
+        explicit Filter(KeysSeen* seen) : seen_(seen) {}
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Shortcut) {
+                seen_->shortcut_ = true;
+            } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
+                const int key = static_cast<const QKeyEvent*>(e)->key();
+                if (e->type() == QEvent::KeyPress) {
+                    seen_->pressed_ << key;
+                    seen_->otherPressed_ = seen_->otherPressed_ || !IsModifierKey(key);
+                } else {
+                    seen_->released_ << key;
+                }
+            }
+            return false;
+        }
+
+    private:
+        KeysSeen* seen_;
+    };
+    Filter app_{this};
+    Filter control_{this};
+    QSet<int> pressed_, released_;
+    bool shortcut_ = false, otherPressed_ = false;
+};
+
+// A chord's modifiers by xdotool's names ("ctrl", "alt", "shift", "super")
+// and their Qt keys.
+struct ChordModifier {
+    QString name;
+    int key;
+};
+inline std::optional<ChordModifier> ModifierNamed(const QString& part) {
+    const QString name = part.toLower();
+    if (name == QLatin1String("alt")) {
+        return ChordModifier{name, Qt::Key_Alt};
+    }
+    if (name == QLatin1String("ctrl") || name == QLatin1String("control")) {
+        return ChordModifier{name, Qt::Key_Control};
+    }
+    if (name == QLatin1String("shift")) {
+        return ChordModifier{name, Qt::Key_Shift};
+    }
+    if (name == QLatin1String("super")) {
+        return ChordModifier{name, Qt::Key_Super_L};
+    }
+    return std::nullopt;
+}
+
+// Keys by xdotool's names ("Tab", "ctrl+w", "alt+Down"), while the event
+// loop runs. A chord arrives as one however busy the machine: each modifier
+// is held down and the program has been given it before the next key goes,
+// the last key is pressed and let go once the program has it too (or a
+// shortcut acted), and only then are the modifiers let go, last first, each
+// waited for while a window of the program has the keyboard. So the program
+// never sees a modifier alone (Alt alone opens the menu bar) nor the last key
+// without it, whatever the bridge or the scheduler hold back. Answers
+// whether every key went.
+inline bool Press(const char* keys) {
+    const QStringList parts = QString::fromLatin1(keys).split(QLatin1Char('+'));
+    std::vector<ChordModifier> held;
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        const std::optional<ChordModifier> m = ModifierNamed(parts[i]);
+        if (!m) {
+            break;
+        }
+        held.push_back(*m);
+    }
+    if (held.empty() || int(held.size()) != parts.size() - 1 || !KeyReceiver()) {
+        return RunXdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+    }
+    bool ok = true;
+    std::vector<ChordModifier> down;
+    const auto letGo = [&] {
+        while (!down.empty()) {
+            const ChordModifier m = down.back();
+            down.pop_back();
+            KeysSeen seen;
+            seen.Watch(KeyReceiver());
+            if (!RunXdotool({QStringLiteral("keyup"), m.name})) {
+                ok = false;
+            } else {
+                qvtest::WaitUntil([&] {
+                    return seen.Released(m.key) ||
+                           (!QApplication::activeWindow() && !QApplication::activePopupWidget());
+                });
+            }
+        }
+    };
+    for (const ChordModifier& m : held) {
+        KeysSeen seen;
+        seen.Watch(KeyReceiver());
+        if (!RunXdotool({QStringLiteral("keydown"), m.name})) {
+            letGo();
+            return false;
+        }
+        down.push_back(m);
+        if (!qvtest::WaitUntil([&] { return seen.Pressed(m.key); })) {
+            ADD_FAILURE() << keys << ": the program was never given " << m.name.toStdString();
+            letGo();
+            return false;
+        }
+    }
+    KeysSeen seen;
+    seen.Watch(KeyReceiver());
+    if (!RunXdotool({QStringLiteral("key"), parts.last()})) {
+        ok = false;
+    } else if (!qvtest::WaitUntil([&] { return seen.LastKeyIn(); })) {
+        ADD_FAILURE() << keys << ": the program was never given " << parts.last().toStdString();
+        ok = false;
+    }
+    letGo();
+    return ok;
 }
 
 // Text as typed, one key after the other.

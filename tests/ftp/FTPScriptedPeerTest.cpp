@@ -270,12 +270,12 @@ TEST(FTPData, ActiveModeAcceptsOnlyTheControlPeer) {
             // Someone else connects first and offers a listing of its own.
             intruder.bind(QHostAddress(QStringLiteral("127.0.0.2")));
             intruder.connectToHost(QHostAddress::LocalHost, clientPort);
-            intruder.waitForConnected(2000);
+            intruder.waitForConnected(qvtest::kHangMs);
             intruder.write("-rw-r--r-- 1 evil evil 66 Jan  1  2020 planted.txt\r\n");
             intruder.flush();
             qvtest::Pump(200);
             server.connectToHost(QHostAddress::LocalHost, clientPort);
-            server.waitForConnected(2000);
+            server.waitForConnected(qvtest::kHangMs);
             server.write("-rw-r--r-- 1 ftp ftp 5 Jan  1  2020 real.txt\r\n");
             server.flush();
             server.disconnectFromHost();

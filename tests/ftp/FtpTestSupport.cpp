@@ -185,6 +185,17 @@ void PyFtpd::Kill() {
     process_.waitForFinished(qvtest::kHangMs);
 }
 
+void PyFtpd::Terminate() {
+    process_.terminate();
+    process_.waitForFinished(qvtest::kHangMs);
+}
+
+void PyFtpd::CloseAll() {
+    // The peer closes every connection once its standard input ends.
+    process_.closeWriteChannel();
+    process_.waitForFinished(qvtest::kHangMs);
+}
+
 PyFtpd::~PyFtpd() {
     process_.kill();
     process_.waitForFinished(5000);

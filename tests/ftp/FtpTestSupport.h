@@ -91,6 +91,11 @@ public:
     // Kills the server and waits for its end: the system closes every
     // connection it held, as when a server goes down.
     void Kill();
+    // Asks the server to end (SIGTERM) and waits for its end.
+    void Terminate();
+    // Ends the server as it shuts down on its own: it closes every
+    // connection it holds, then ends; waits for its end.
+    void CloseAll();
     // Stops the server where it is (SIGSTOP), or lets it go on: a server that
     // stalls, its connections open.
     void Pause(bool paused);

@@ -45,8 +45,8 @@ protected:
     void Sql(const QString& script) {
         session.ReleaseRankDB();
         QByteArray out, err;
-        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {file_}, &out, &err, 60000,
-                                          script.toUtf8());
+        const int rc =
+            qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {file_}, &out, &err, script.toUtf8());
         ASSERT_EQ(rc, 0) << err.constData();
         Reopen();
     }

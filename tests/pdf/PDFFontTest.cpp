@@ -46,7 +46,7 @@ private:
             QTemporaryDir work(root + QStringLiteral("/making-XXXXXX"));
             work.setAutoRemove(true);
             QByteArray out, err;
-            const int rc = qvtest::RunProgram(qvtest::Python(), {script, kDejaVu, work.path()}, &out, &err, 120000);
+            const int rc = qvtest::RunProgram(qvtest::Python(), {script, kDejaVu, work.path()}, &out, &err);
             EXPECT_EQ(rc, 0) << "python3-fonttools is needed: " << err.toStdString();
             QFile f(work.filePath(QStringLiteral("fonts.conf")));
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -248,7 +248,7 @@ TEST_F(FontTest, EmbeddedProgramMatchesFontTools) {
         QByteArray out;
         err.clear();
         EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script, fontPath, extracted, lookupFile},
-                                     &out, &err, 120000),
+                                     &out, &err),
                   0)
             << family.toStdString() << ": " << err.toStdString();
         EXPECT_TRUE(out.startsWith("ok ")) << out.toStdString();

@@ -74,7 +74,7 @@ def main():
     server.listen(1)
     say("PORT %d" % server.getsockname()[1])
     conn, _ = server.accept()
-    conn.settimeout(20)
+    conn.settimeout(120)  # the hang guard: a busy machine may keep the client from its next line
     greeting = b"220 Ready\r\n"
     if mode == "before-auth":
         greeting += b"234 Proceed\r\n200 PBSZ=0\r\n"

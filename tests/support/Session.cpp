@@ -12,12 +12,15 @@
 #include <QtCore/private/qcoreapplication_p.h>
 #ifdef QV_TEST_WIDGETS
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
+#include <QWidget>
 #endif
 
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -255,5 +258,90 @@ void ProcessSettings::Restore() const {
         SetClipboard(s.clipboard);
     }
 }
+
+#ifdef QV_TEST_WIDGETS
+namespace {
+
+// Ends every window that shows while the test's windows close: a sheet or a
+// message box a close opens runs a loop of its own, which nobody would answer.
+class EndShownWindows : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && !w->windowFlags().testFlag(Qt::Popup)) {
+                std::fprintf(stderr, "%s showed as the test's windows closed; it was ended\n",
+                             w->metaObject()->className());
+                // Once its loop runs: hidden, the loop ends.
+                QMetaObject::invokeMethod(
+                    w,
+                    [window = QPointer<QWidget>(w)] {
+                        if (!window) {
+                            return;
+                        }
+                        if (auto* asWindow = qobject_cast<Window*>(window.data())) {
+                            asWindow->CloseWindowWithoutAsking();
+                        }
+                        if (window) {
+                            window->hide();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void CloseWindows() {
+    AppRegistry::Calls& registry = AppRegistry::Get();
+    const auto messages = registry.messageResponder;
+    const auto modals = registry.modalResponder;
+    if (!messages) {
+        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+            return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
+        });
+    }
+    Dialogs::SetModalResponder([modals](const QString& kind, const QVariantMap& args) {
+        if (modals) {
+            if (std::optional<QVariant> answer = modals(kind, args)) {
+                return answer;
+            }
+        }
+        return std::optional<QVariant>(QVariant());
+    });
+    EndShownWindows ender;
+    qApp->installEventFilter(&ender);
+    for (int i = 0; i < 100 && QApplication::activePopupWidget(); ++i) {
+        QApplication::activePopupWidget()->close();
+    }
+    // A window that closes may close others, or open one: the list is read
+    // again until none is left.
+    for (int round = 0; round < 100 && !Window::AllWindows().isEmpty(); ++round) {
+        QList<QPointer<Window>> open;
+        for (Window* w : Window::AllWindows()) {
+            open << w;
+        }
+        for (const QPointer<Window>& w : open) {
+            if (w) {
+                w->CloseWindowWithoutAsking();
+            }
+        }
+    }
+    // A modal dialog of no window of the program's (a file dialog, a message
+    // box shown for real) goes too.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isModal() && !qobject_cast<Window*>(w)) {
+            w->hide();
+        }
+    }
+    Pump(5);
+    qApp->removeEventFilter(&ender);
+    registry.messageResponder = messages;
+    registry.modalResponder = modals;
+}
+#endif
 
 } // namespace qvtest

@@ -72,14 +72,15 @@ private:
 };
 
 #ifdef QV_TEST_WIDGETS
-// Closes every window still open at once, without asking, and lets the event
-// loop delete them.
-inline void CloseWindows() {
-    for (Window* w : Window::AllWindows()) {
-        w->CloseWindowNow();
-    }
-    Pump(5);
-}
+// Closes every window still open at once, as the program's end does: no
+// window is asked whether it may close (a modified report asks nothing), a
+// popup menu left open closes first, and a window or dialog that shows while
+// the others go (a sheet a close opens) is ended as it shows. What the
+// windows ask as they go is answered without a window: the test's own
+// responders answer where they do, the rest is answered as cancelled. Then
+// the event loop runs long enough to delete them. A case that failed with a
+// window left modified or asking so ends at once, and the next case runs.
+void CloseWindows();
 #endif
 
 class Session {

@@ -134,7 +134,7 @@ QString RequireTool(const QString& name) {
     return path;
 }
 
-int RunProgram(const QString& program, const QStringList& args, QByteArray* out, QByteArray* err, int timeoutMs,
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out, QByteArray* err,
                const QByteArray& input) {
     QProcess p;
     p.start(program, args);
@@ -148,14 +148,7 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
         p.write(input);
     }
     p.closeWriteChannel();
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        if (err) {
-            *err = "timed out";
-        }
-        return -2;
-    }
+    p.waitForFinished(-1);
     if (out) {
         *out = p.readAllStandardOutput();
     }

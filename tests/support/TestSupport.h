@@ -38,13 +38,14 @@ void Pump(int ms);
 // test with a clear message when it is missing.
 QString FindTool(const QString& name);
 QString RequireTool(const QString& name);
-// Runs a program with arguments (no shell); answers its exit code and fills the
-// captured standard output and error. Unless given a time-out it waits for the
-// program's end, however long a starved machine takes to run it (an integrity
-// check of a large file at the back of a loaded machine's queue takes
-// minutes); CTest's time-out per case guards against a hang.
+// Runs a program with arguments (no shell), `input` on its standard input;
+// answers its exit code and fills the captured standard output and error. It
+// waits for the program's end, however long a starved machine takes to run it
+// (an integrity check of a large file, a release build at the back of a
+// loaded machine's queue take minutes): a run has no limit of its own, and
+// CTest's time-out per case guards against a hang.
 int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr,
-               int timeoutMs = -1, const QByteArray& input = {});
+               const QByteArray& input = {});
 // Runs one statement with the sqlite3 command-line tool on a database file and
 // answers its output, trimmed (the test fails when the tool fails).
 QString SqliteQuery(const QString& databaseFile, const QString& sql);

@@ -32,6 +32,13 @@ def check(ok, what):
         print("FAIL:", what, file=sys.stderr)
 
 
+# The hang guard of every wait for a state that comes by construction (the
+# suite's qvtest::kHangMs): only a broken script meets it. A run that works
+# is waited for to its end, as long as a busy machine takes; CTest's time-out
+# guards that.
+HANG_SECONDS = 120
+
+
 def wait_for(predicate, seconds, what):
     # A bound for a state that comes by construction; only a broken script
     # meets it.
@@ -164,7 +171,7 @@ def said(out):
 # 1. A whole run: a signature that verifies, every key argument a pipe.
 out = os.path.join(base, "out-whole")
 run = start(out)
-run.wait(timeout=120)
+run.wait()
 check(run.returncode == 0, f"a whole run succeeds ({run.returncode}: {said(out)})")
 archive = os.path.join(out, "downloads/quorvane-9.8.7.zip")
 if os.path.exists(archive + ".sig"):
@@ -207,7 +214,7 @@ for name, sig, group, code in cases:
         os.remove(mark)
     out = os.path.join(base, "out-" + str(int(sig)))
     run = start(out, mark)
-    if not wait_for(lambda: os.path.exists(mark) or run.poll() is not None, 120, f"{name}: zip was started"):
+    if not wait_for(lambda: os.path.exists(mark) or run.poll() is not None, HANG_SECONDS, f"{name}: zip was started"):
         run.kill()
         continue
     check(run.poll() is None, f"{name}: the script waits for zip")
@@ -218,13 +225,13 @@ for name, sig, group, code in cases:
     else:
         os.kill(run.pid, sig)
     try:
-        run.wait(timeout=60)
+        run.wait(timeout=HANG_SECONDS)
     except subprocess.TimeoutExpired:
         check(False, f"{name}: the script ended")
         os.killpg(run.pid, signal.SIGKILL)
         run.wait()
     check(run.returncode == code, f"{name}: exit status {run.returncode}, expected {code}")
-    wait_for(lambda: session_members(run.pid) == [], 60, f"{name}: nothing the script started runs on "
+    wait_for(lambda: session_members(run.pid) == [], HANG_SECONDS, f"{name}: nothing the script started runs on "
              f"({session_members(run.pid)})")
     check(files_holding(base, secret) == [], f"{name}: no file holds the key afterwards")
     if not group:

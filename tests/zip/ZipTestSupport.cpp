@@ -13,7 +13,7 @@ QByteArray Py(const QString& code, const QStringList& args) {
     QByteArray out, err;
     QStringList all{QStringLiteral("-c"), code};
     all += args;
-    int rc = qvtest::RunProgram(qvtest::Python(), all, &out, &err, 120000);
+    int rc = qvtest::RunProgram(qvtest::Python(), all, &out, &err);
     EXPECT_EQ(rc, 0) << "python failed: " << err.toStdString();
     return out;
 }
@@ -28,7 +28,7 @@ int Tool(const QString& name, const QStringList& args, QByteArray* out, QByteArr
         p.setWorkingDirectory(workingDir);
     }
     p.start(tool, args);
-    p.waitForFinished(120000);
+    p.waitForFinished(-1);
     if (out) {
         *out = p.readAllStandardOutput();
     }

@@ -582,6 +582,10 @@ void WNDCheckRank::CheckRankings() {
         ShowPending(); // why nothing was checked
         return;
     }
+    // The check's own count of its pairs: the bar and the log's last line
+    // count the same pairs, as the check's record does.
+    PRGProgress->setRange(0, std::max(1, Checker->GetTally().queries));
+    progressPending_ = true;
     if (isChecking) {
         ReaderNotice::Tell(this, kCheckStarted());
     }

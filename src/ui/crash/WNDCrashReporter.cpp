@@ -33,6 +33,8 @@ QV_LOCALIZED(kWhatWereYouDoingWhen, "WNDCrashReporter", "What were you doing whe
 QV_LOCALIZED(kWithoutYourNameEMail, "WNDCrashReporter",
              "Without your name, e-mail address, and steps to reproduce this error we may not be "
              "able to resolve it and contact you when it is fixed.")
+//: Spoken name of the crash reporter's busy wheel, which turns while the report is sent.
+QV_LOCALIZED(kSendingTheReport, "WNDCrashReporter", "Sending the report")
 //: Button of the crash reporter: closes it without sending.
 QV_LOCALIZED(kDismiss, "WNDCrashReporter", "Dismiss")
 QV_LOCALIZED(kSubmitReport, "WNDCrashReporter", "Submit Report")
@@ -70,9 +72,10 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     txtEMail = new TextFieldUndo(details);
     lblSmallBoldInfo[2] = MakeLabel(kWhatWereYouDoingWhen(), details, Bold | Small);
     txtActivity = new TextAreaUndo(details);
-    lblSmallBoldInfo[0]->setBuddy(txtName);
-    lblSmallBoldInfo[1]->setBuddy(txtEMail);
-    lblSmallBoldInfo[2]->setBuddy(txtActivity);
+    // A screen reader reads each field by the caption painted above it.
+    DialogSupport::NameByCaption(lblSmallBoldInfo[0], txtName);
+    DialogSupport::NameByCaption(lblSmallBoldInfo[1], txtEMail);
+    DialogSupport::NameByCaption(lblSmallBoldInfo[2], txtActivity);
     txtActivity->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab goes on to the next control, as from every field of the window.
     txtActivity->setTabChangesFocus(true);
@@ -90,6 +93,8 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     PlaceOnPage(lblSmallBlueInfo1, details, 108, 314, 318, 49);
 
     txtCrashReport = new TextAreaUndo(report);
+    // The page holds the report alone: it is read by the page's caption.
+    txtCrashReport->setAccessibleName(kCrashReport());
     txtCrashReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCrashReport->setTabChangesFocus(true);
     txtCrashReport->SetSpellChecking(true);
@@ -100,6 +105,7 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     arwBusy = new QProgressBar(Content());
     arwBusy->setRange(0, 0); // indeterminate: it turns while shown
     arwBusy->setTextVisible(false);
+    arwBusy->setAccessibleName(kSendingTheReport());
     arwBusy->hide();
     btnSubmitReport = new QPushButton(kSubmitReport(), Content());
     btnSubmitReport->setAutoDefault(false);

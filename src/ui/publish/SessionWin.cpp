@@ -269,7 +269,9 @@ void SessionWin::RootButton_Action() {
 }
 
 bool SessionWin::StillConnected() {
-    if (mySocket->IsConnected()) {
+    // A close of the server's that the socket has not read yet counts as
+    // one read: the press says so at once, never after the command is sent.
+    if (mySocket->StillThere()) {
         return true;
     }
     // Before the login there is nothing to lose yet.

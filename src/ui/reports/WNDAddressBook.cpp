@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace WNDAddressBookStrings {
@@ -181,9 +183,58 @@ void WNDAddressBook::ShowOver(QWidget* owner) {
     // Placed as every palette is the first time: over its owner, clear of
     // the other panels that show.
     ScreenPlacement::PrepareFloating(this, owner);
+    FollowOwner();
     ShowWindow();
     raise();
     activateWindow();
+}
+
+void WNDAddressBook::FollowOwner() {
+    winId();
+    QWindow* handle = windowHandle();
+    if (!handle || followingOwner_) {
+        return;
+    }
+    followingOwner_ = true;
+    connect(handle, &QWindow::transientParentChanged, this, [this](QWindow* owner) { WatchOwner(owner); });
+    WatchOwner(handle->transientParent());
+}
+
+void WNDAddressBook::WatchOwner(QWindow* owner) {
+    disconnect(ownerWatch_);
+    disconnect(ownerGone_);
+    // A sheet or a modal dialog it belongs to gives it back itself as it
+    // closes (ScreenPlacement::GiveTo); a document window does not.
+    if (!owner || owner->modality() != Qt::NonModal) {
+        return;
+    }
+    const QPointer<QWindow> watched(owner);
+    ownerWatch_ = connect(owner, &QWindow::visibleChanged, this, [this, watched](bool visible) {
+        if (!visible) {
+            // Once the closing window is out of the list of open ones.
+            QTimer::singleShot(0, this, [this, watched] { OwnerClosed(watched); });
+        }
+    });
+    ownerGone_ = connect(owner, &QObject::destroyed, this,
+                         [this] { QTimer::singleShot(0, this, [this] { OwnerClosed(nullptr); }); });
+}
+
+void WNDAddressBook::OwnerClosed(const QPointer<QWindow>& owner) {
+    QWindow* handle = windowHandle();
+    if (!handle || !isVisible() || IsClosing() || (owner && owner->isVisible()) ||
+        handle->transientParent() != owner.data()) {
+        return;
+    }
+    QWidget* next = nullptr;
+    for (Window* w : Window::AllWindows()) {
+        const bool palette = (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool || w->Frame == FrameFloating ||
+                             w->Frame == FrameGlobalFloating;
+        if (w != this && w->isVisible() && !w->IsClosing() && !palette && w->windowModality() == Qt::NonModal) {
+            next = w;
+            break;
+        }
+    }
+    ScreenPlacement::GiveTo(this, next);
 }
 
 void WNDAddressBook::Open() {

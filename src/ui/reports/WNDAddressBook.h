@@ -18,6 +18,7 @@ class HISearchField;
 class MegaListbox;
 class QLabel;
 class QTextEdit;
+class QWindow;
 class Splitter;
 
 class WNDAddressBook : public WindowMenuWindow {
@@ -41,7 +42,9 @@ public:
     // Shows the window: a new one over owner's window, clear of the other
     // panels that show; one already open comes to the front unchanged. Over
     // a sheet (or a window a sheet blocks) it is the sheet's own and takes
-    // the keyboard.
+    // the keyboard. When the document window it belongs to closes, it
+    // belongs to the frontmost document window left (to none when none is
+    // left), so that window never covers it and Bring All To Front raises it.
     void ShowOver(QWidget* owner);
 
     // Rebuilds the card list for the selected group and the search text.
@@ -66,6 +69,13 @@ private:
     std::unique_ptr<AddressBook> ReadBook();
     void PlaceNoCards();
     void PaintRowPicture(MegaListbox* list, Graphics& g, int row, int column);
+    // Follows the window it belongs to (its transient parent), to take
+    // another when that one closes.
+    void FollowOwner();
+    void WatchOwner(QWindow* owner);
+    void OwnerClosed(const QPointer<QWindow>& owner);
+    bool followingOwner_ = false;
+    QMetaObject::Connection ownerWatch_, ownerGone_;
     QPointer<QWidget> HadFocus;
     QList<int> groupOrder_; // book positions of the listed groups, in list order
     QList<AddressBookGroup> groups_;

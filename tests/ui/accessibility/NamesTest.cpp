@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -227,6 +228,21 @@ protected:
             Walk(iface, title, unnamed, buttons, fields);
             if (fields) {
                 unnamed << UnnamedFocusable(w, title);
+                // A tab panel shows one page at a time: every page is read
+                // in turn, as the user turns to it.
+                for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+                    if (tabs->window() != w || !tabs->isVisibleTo(w)) {
+                        continue;
+                    }
+                    const int shown = tabs->currentIndex();
+                    for (int page = 0; page < tabs->count(); ++page) {
+                        if (page != shown && tabs->isTabEnabled(page)) {
+                            tabs->setCurrentIndex(page);
+                            unnamed << UnnamedFocusable(w, title + QStringLiteral(", page ") + tabs->tabText(page));
+                        }
+                    }
+                    tabs->setCurrentIndex(shown);
+                }
             }
             EXPECT_EQ(unnamed.join('\n').toStdString(), std::string()) << what.toStdString();
             // Two buttons of a window share a name only when they show the same caption.

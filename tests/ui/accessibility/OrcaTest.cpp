@@ -6,6 +6,7 @@
 // on the private desktop and accessibility bus of ctest
 // ui_accessibility_orca.
 
+#include "../../desktop/XKeys.h"
 #include "AccessFixture.h"
 #include "TestSupport.h"
 
@@ -217,13 +218,9 @@ protected:
     // one key behind, never a burst of keys.
     bool Key(const char* keys) {
         const int mark = orca.Mark();
-        QProcess xdotool;
-        xdotool.start(qvtest::RequireTool(QStringLiteral("xdotool")),
-                      {QStringLiteral("key"), QString::fromLatin1(keys)});
-        if (!xdotool.waitForStarted(qvtest::kHangMs) ||
-            !qvtest::WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }) ||
-            xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
-            ADD_FAILURE() << "xdotool key " << keys << " failed: " << xdotool.readAllStandardError().toStdString();
+        // A chord as one (xkeys::Press): Shift+Tab never reaches the program
+        // as Shift, then Tab alone.
+        if (!xkeys::Press(keys)) {
             return false;
         }
         const int count = static_cast<int>(QByteArray(keys).count('+')) + 1;

@@ -66,7 +66,7 @@ protected:
         Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), visits);
         WNDCheckRank* w = WNDCheckRank::Get();
         w->Checker->SocketTimeoutMs = qvtest::kHangMs;
-        w->Visits->Socket()->TimeOutMs = 20000;
+        w->Visits->Socket()->TimeOutMs = qvtest::kHangMs;
         w->ShowMe(&receiver, -1);
         w->SelectAllEngines(false);
         for (qint64 id : engineIds) {
@@ -168,18 +168,20 @@ TEST_F(CheckHoldersFixture, AWebsiteDeletedDuringTheCheckLeavesNothingOnTheWebsi
              };
          },
          false, "stored", 4},
-        {"one of its pairs stored, its other pages on their way",
+        {"the first page of one of its pairs stored, its other pages on their way",
          [](WNDCheckRank* w, std::function<void()> change) {
              w->Checker->OnProgress = [w, change, progress = w->Checker->OnProgress, fired = false]() mutable {
                  progress();
-                 // Beta's two pairs and alpha's first.
+                 // Beta's two pairs and alpha's first, each counted once its
+                 // first page's rows are committed; the rest of that pair's
+                 // pages, and alpha's other pairs, are not stored.
                  if (!fired && w->Checker->GetTally().done == 3) {
                      fired = true;
                      change();
                  }
              };
          },
-         false, "stored", 3},
+         false, "stored", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
@@ -395,7 +397,7 @@ TEST_F(CheckGuardFixture, ADeleteDuringTheVisitorImportIsRefusedAsDuringTheRestO
     ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("FileCheckRankings")));
     WNDCheckRank* check = WNDCheckRank::Get();
     check->Checker->SocketTimeoutMs = qvtest::kHangMs;
-    check->Visits->Socket()->TimeOutMs = 20000;
+    check->Visits->Socket()->TimeOutMs = qvtest::kHangMs;
     ASSERT_EQ(check->TickedWebsites(), QList<qint64>{alpha});
     check->SelectAllEngines(false);
     check->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);

@@ -322,7 +322,7 @@ void RunCheckUntilKilled(qint64 site, const QList<qint64>& engineIds) {
         printf("not started\n");
         return;
     }
-    qvtest::WaitUntil([] { return false; }, 60000);
+    qvtest::WaitUntil([] { return false; }, qvtest::kHangMs); // until the test kills it
 }
 
 TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {

@@ -53,9 +53,9 @@ protected:
         Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
         CreateScratchDB(session);
         // Enough definitions for a check: the seeds plus engines on the fake server.
-        for (const QString& name :
-             {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"), QStringLiteral("silent"),
-              QStringLiteral("captcha"), QStringLiteral("nocode"), QStringLiteral("xmlE"), QStringLiteral("badcode")}) {
+        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"),
+                                    QStringLiteral("silent"), QStringLiteral("captcha"), QStringLiteral("nocode"),
+                                    QStringLiteral("xmlE"), QStringLiteral("badcode"), QStringLiteral("onepage")}) {
             const QString code = name == QLatin1String("nocode")    ? QString()
                                  : name == QLatin1String("xmlE")    ? SeedEngines::Expression('E')
                                  : name == QLatin1String("badcode") ? QStringLiteral("(unclosed")
@@ -310,6 +310,43 @@ TEST_F(RankCheckFixture, ASecondCheckRecordsLastRankAndChange) {
                                  "keywords k ON c.keywordId=k.id WHERE c.found=1 AND c.dateChecked='2026-01-12 "
                                  "10:00:00' ORDER BY k.keyword")),
               QStringLiteral("blue hats|21|23|2\nred shoes|5|3|-2"));
+}
+
+// A check stopped while its pairs page on: the rows of their first pages
+// are stored, and the window counts what the check's record counts, in its
+// last line and its bar alike, as the main window then tells it
+// ("3 of 6 keyword and search engine pairs were checked").
+TEST_F(RankCheckFixture, AStoppedCheckCountsInTheWindowWhatItsRecordKeeps) {
+    // Both websites' three keywords on the engine that answers first pages only.
+    WNDCheckRank* w = Run({alpha, beta}, {QStringLiteral("onepage")});
+    const auto secondPagesAsked = [&] {
+        int asked = 0;
+        for (auto it = engine.pagesAsked.cbegin(); it != engine.pagesAsked.cend(); ++it) {
+            asked += it.key().first == QLatin1String("onepage") && it.value() > 1 ? 1 : 0;
+        }
+        return asked;
+    };
+    // A second page is asked for only once the first one's rows are committed.
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return secondPagesAsked() > 0; })) << w->LogLines().join('\n').toStdString();
+    w->StopCheck();
+    ASSERT_FALSE(w->isChecking);
+    // The record of each website, as the main window and the history read it.
+    int recorded = 0, planned = 0;
+    for (qint64 site : {alpha, beta}) {
+        const QHash<QString, RankDB::CheckRun> runs = db()->GetCheckRuns(site);
+        ASSERT_EQ(runs.size(), 1);
+        recorded += runs.cbegin()->done;
+        planned += runs.cbegin()->planned;
+    }
+    ASSERT_EQ(planned, 6);
+    ASSERT_GT(recorded, 0);
+    const RankCheck::Tally& tally = w->Checker->GetTally();
+    EXPECT_EQ(tally.failed, 0);
+    EXPECT_EQ(w->LogLines().last().toStdString(),
+              QStringLiteral("Stopped: %1 of 6 queries done.").arg(recorded).toStdString());
+    EXPECT_EQ(w->PRGProgress->value(), recorded);
+    EXPECT_EQ(w->PRGProgress->maximum(), 6);
+    EXPECT_EQ(w->PRGProgress->text().toStdString(), QStringLiteral("%1 of 6 queries").arg(recorded).toStdString());
 }
 
 TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {

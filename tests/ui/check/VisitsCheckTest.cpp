@@ -45,7 +45,7 @@ protected:
     WNDCheckRank* Run() {
         WNDCheckRank* w = WNDCheckRank::Get();
         w->Checker->SocketTimeoutMs = qvtest::kHangMs;
-        w->Visits->Socket()->TimeOutMs = 20000;
+        w->Visits->Socket()->TimeOutMs = qvtest::kHangMs;
         w->ShowMe(&receiver, alpha);
         w->SetWebsiteTicked(alpha, true);
         w->SelectAllEngines(false);

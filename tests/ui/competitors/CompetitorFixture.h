@@ -43,8 +43,8 @@ protected:
     void Write(const QString& script) {
         session.ReleaseRankDB();
         QByteArray out, err;
-        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err, 60000,
-                                          script.toUtf8());
+        const int rc =
+            qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err, script.toUtf8());
         ASSERT_EQ(rc, 0) << err.constData();
         auto db = std::make_unique<RankDB>();
         db->NewDB(dbFile());

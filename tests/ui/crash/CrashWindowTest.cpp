@@ -18,16 +18,20 @@
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/platform/MacMenu.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -44,7 +48,10 @@ protected:
             return answerYes ? Dialogs::Button::Action : Dialogs::Button::Cancel;
         });
         window = new WNDCrashReporter();
-        window->sktReport->SetTimeOut(1500);
+        // A sound answer is waited for as long as a busy machine takes; only
+        // the stalling peer's case sets a short limit (which it meets by
+        // construction).
+        window->sktReport->SetTimeOut(qvtest::kHangMs);
         window->txtCrashReport->SetText(QStringLiteral("Error Type: IOException\n\n-\n\nError Number: 0"));
         window->ShowWindow();
     }
@@ -182,6 +189,7 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
         SCOPED_TRACE(c.mode);
         messages.clear();
         server.UseMode(QString::fromLatin1(c.mode));
+        window->sktReport->SetTimeOut(QByteArray(c.mode) == "stall" ? 1500 : qvtest::kHangMs);
         window->btnSubmitReport->click();
         ++sent;
         EXPECT_FALSE(window->btnSubmitReport->isEnabled());
@@ -201,6 +209,7 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
     }
     messages.clear();
     server.UseMode(QStringLiteral("success"));
+    window->sktReport->SetTimeOut(qvtest::kHangMs);
     window->btnSubmitReport->click();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
     EXPECT_EQ(messages, QStringList{CrashReport::SuccessText()});
@@ -232,4 +241,45 @@ TEST_F(CrashWindowTest, DismissDuringASendShowsNothingLater) {
     EXPECT_TRUE(!window || window->IsClosing());
     qvtest::Pump(2600);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Every control of the window, on each page of its tab panel, is read by a
+// screen reader by what it shows: a field by the caption painted above it
+// (the report's text by its page's caption, its page's only words), a button
+// by its caption, the busy wheel by what it tells; and the keyboard reaches
+// none that reads by no name.
+TEST_F(CrashWindowTest, EveryControlOnEachPageIsReadByWhatItShows) {
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(QAccessible::Name).trimmed() : QStringLiteral("(no interface)");
+    };
+    const auto caption = [](const QLabel* l) { return l->text().remove(QLatin1Char('&')).trimmed(); };
+    QTabWidget* tabs = window->tabCrashReporter;
+    const struct {
+        QWidget* control;
+        QString shown;
+    } controls[] = {
+        {window->txtName, caption(window->lblSmallBoldInfo[0])},
+        {window->txtEMail, caption(window->lblSmallBoldInfo[1])},
+        {window->txtActivity, caption(window->lblSmallBoldInfo[2]).remove(QLatin1Char(':'))},
+        {window->txtCrashReport, tabs->tabText(tabs->indexOf(window->txtCrashReport->parentWidget()))},
+        {window->btnQuit, window->btnQuit->text()},
+        {window->btnSubmitReport, window->btnSubmitReport->text()},
+        {window->arwBusy, QStringLiteral("Sending the report")},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control->metaObject()->className());
+        ASSERT_FALSE(c.shown.isEmpty());
+        EXPECT_EQ(name(c.control).toStdString(), c.shown.toStdString());
+    }
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                qobject_cast<QAbstractScrollArea*>(w->parentWidget()) == nullptr) {
+                EXPECT_FALSE(name(w).isEmpty()) << "page " << tabs->tabText(page).toStdString() << ": "
+                                                << w->metaObject()->className() << " reads by no name";
+            }
+        }
+    }
 }

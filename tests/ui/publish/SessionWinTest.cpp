@@ -6,13 +6,18 @@
 #include "runtime/Graphics.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
+#include <poll.h>
 
 using publishtest::PublishTest;
 
@@ -369,4 +374,60 @@ TEST_F(PublishTest, TheProgressSheetShowsForLastingWorkAndGoesWithIt) {
     EXPECT_EQ(w->Progress(), nullptr);
     EXPECT_TRUE(qvtest::WaitUntil([&] { return sheet.isNull(); })) << "the sheet is left hidden";
     EXPECT_EQ(w->CurrentPath(), "/");
+}
+
+// A server gone under the browser before the event loop has read its close
+// (the system holds the connection's end, the browser has not yet turned):
+// the first press of Root Directory says so itself, at once, whichever way
+// the server went, and sends nothing; nothing more is said after it.
+TEST_F(PublishTest, TheFirstPressAfterTheServerWentSaysSoAtOnce) {
+    const struct {
+        const char* way;
+        std::function<void(ftptest::PyFtpd&)> end;
+    } ways[] = {
+        {"killed", [](ftptest::PyFtpd& s) { s.Kill(); }},
+        {"stopped by a signal", [](ftptest::PyFtpd& s) { s.Terminate(); }},
+        {"closing its connections", [](ftptest::PyFtpd& s) { s.CloseAll(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ftptest::PyFtpd server;
+        ASSERT_NE(server.port, 0);
+        SessionWin* w = SessionWin::Get();
+        w->Start("127.0.0.1", server.port, "user", "secret", false, nullptr);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/" && w->mySocket->IsIdle(); }));
+        w->mySocket->Timeout(24 * 3600);
+        qintptr fd = -1;
+        for (const QSslSocket* control : w->mySocket->findChildren<QSslSocket*>()) {
+            if (control->state() == QAbstractSocket::ConnectedState) {
+                fd = control->socketDescriptor();
+            }
+        }
+        ASSERT_GE(fd, 0);
+        way.end(server); // waits for the server's end without turning the event loop
+        // The system has the connection's end; the event loop has not read
+        // it (nothing here turns it).
+        pollfd end{int(fd), POLLRDHUP, 0};
+        const QDeadlineTimer hang(qvtest::kHangMs);
+        while (!(::poll(&end, 1, 10) == 1 && (end.revents & POLLRDHUP)) && !hang.hasExpired()) {
+        }
+        ASSERT_TRUE(end.revents & POLLRDHUP) << "the system never ended the connection";
+        ASSERT_TRUE(w->mySocket->IsConnected()) << "the event loop read the close first";
+        ASSERT_EQ(w->LastError(), nullptr);
+
+        w->RootButton_Action();
+        ASSERT_NE(w->LastError(), nullptr) << "the first press said nothing";
+        ErrorWin* told = w->LastError();
+        EXPECT_EQ(told->TitleField->text().toStdString(), "Connection Lost");
+        EXPECT_EQ(told->MessageField->text().toStdString(),
+                  "The server closed the connection. Close this window and browse again to connect anew.");
+        EXPECT_FALSE(w->mySocket->IsConnected());
+        EXPECT_TRUE(w->mySocket->IsIdle());
+        // The close the system held is not told again once the loop turns.
+        qvtest::Pump(50);
+        EXPECT_EQ(w->LastError(), told);
+        EXPECT_EQ(w->Progress(), nullptr);
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+    }
 }

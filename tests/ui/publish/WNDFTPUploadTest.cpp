@@ -533,7 +533,7 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=PublishTest.NoLoginKeyringIsToldOnceInPlainWords")});
-    ASSERT_TRUE(child.waitForFinished(90000));
+    ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("round 1: (\\d+) message")).match(out);

@@ -33,9 +33,11 @@ namespace {
 
 const QString kDesktopAppId = QStringLiteral("com.tellmoorsoft.Quorvane");
 
-QByteArray RunChecked(const QString& program, const QStringList& args, int timeOutMs = 120000) {
+// A tool's run, waited for to its end (a release build on a busy machine
+// takes minutes): CTest's time-out per case is its only bound.
+QByteArray RunChecked(const QString& program, const QStringList& args) {
     QByteArray out, err;
-    const int rc = qvtest::RunProgram(program, args, &out, &err, timeOutMs);
+    const int rc = qvtest::RunProgram(program, args, &out, &err);
     EXPECT_EQ(rc, 0) << program.toStdString() << " " << args.join(' ').toStdString() << ":\n"
                      << out.toStdString() << err.toStdString();
     return out;

@@ -403,7 +403,7 @@ TEST_F(History, EachPanelsCloseBoxIsDrawnAndClosesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         Window* panel = c.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, qvtest::kHangMs));
         canvasbutton* box = c.box(panel);
         const QRect at(box->mapTo(panel, QPoint(0, 0)), box->size());
         const QImage painted = panel->grab().toImage();
@@ -428,7 +428,7 @@ TEST_F(History, ThePanelAnswersTheApplicationsShortcuts) {
     const auto keyboardInPanel = [] {
         DRWHistory* h = DRWHistory::Get();
         h->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(h));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(h, qvtest::kHangMs));
         h->LSTHistory->setFocus();
         // The menus follow the focus on a turn of the event loop, as they have
         // by the time a user presses a key.

@@ -47,7 +47,7 @@ protected:
         QStringList args{QStringLiteral(QV_ZIP_TEST_DIR "/fixtures.py"), fixture, out};
         args += extra;
         QByteArray err;
-        EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), args, nullptr, &err, 300000), 0) << err.toStdString();
+        EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), args, nullptr, &err), 0) << err.toStdString();
         return out;
     }
     // Runs the extraction thread to its report; the dialogs' texts are collected.

@@ -65,7 +65,7 @@ TEST(MenuKeys, AMenuOpenedByItsAccessKeyOutlivesTheChordsLateAlt) {
         layout->addWidget(field);
         host.show();
         host.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host, qvtest::kHangMs));
         field->setFocus();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return field->hasFocus(); }));
 

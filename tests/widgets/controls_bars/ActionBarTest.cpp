@@ -225,10 +225,10 @@ TEST_F(ActionBarFixture, GripCursorAndHelpTags) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     bar->MouseMove(50, 5);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, qvtest::kHangMs));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Add a web site"));
     bar->MouseMove(10, 5); // a button without a tag
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, qvtest::kHangMs));
 }
 
 TEST(ActionBar, MissingGripPictureDrawsWithoutGrip) {

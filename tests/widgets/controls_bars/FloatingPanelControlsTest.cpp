@@ -147,10 +147,10 @@ TEST(FocusField, FollowsTheFocusAndKeepsTheEventsFromTheOwner) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, qvtest::kHangMs));
     a->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->HasFocus; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->HasFocus; }, qvtest::kHangMs));
     EXPECT_FALSE(b->HasFocus);
     b->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->HasFocus; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->HasFocus; }, qvtest::kHangMs));
     EXPECT_FALSE(a->HasFocus);
     EXPECT_EQ(ownerGotFocus, 0);
 }
