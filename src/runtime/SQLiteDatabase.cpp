@@ -1054,17 +1054,25 @@ bool SQLiteDatabase::BeginWaiting(bool* joined) {
         return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
     }
     // Tried at once, and again as the owner's wait says, for as long as the
-    // other connection holds the lock.
-    sqlite3_busy_timeout(db_, 0);
-    const auto restore = qScopeGuard([this] {
+    // other connection holds the lock. Only the try itself gives up at once:
+    // what else runs on the connection while the owner waits (a list's
+    // repaint reads) keeps the busy timeout.
+    const auto tryNow = [this] {
+        if (!db_) {
+            TakeError();
+            return false;
+        }
+        sqlite3_busy_timeout(db_, 0);
+        const bool begun = Simple("BEGIN IMMEDIATE");
         if (db_) {
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         }
-    });
+        return begun;
+    };
     bool othersBegun = false;
     // One try: true when the lock is had (or another cooperative thread's
     // transaction holds it), or when the try failed otherwise than busy.
-    const std::function<bool()> retry = [this, &othersBegun] {
+    const std::function<bool()> retry = [this, &othersBegun, &tryNow] {
         if (!db_) {
             TakeError();
             return true;
@@ -1076,7 +1084,7 @@ bool SQLiteDatabase::BeginWaiting(bool* joined) {
             ClearError();
             return true;
         }
-        return Simple("BEGIN IMMEDIATE") || errorCode_ != SQLITE_BUSY;
+        return tryNow() || errorCode_ != SQLITE_BUSY;
     };
     const auto joinedOthers = [&] {
         *joined = othersBegun;
@@ -1084,7 +1092,7 @@ bool SQLiteDatabase::BeginWaiting(bool* joined) {
     };
     QElapsedTimer waited;
     for (;;) {
-        if (Simple("BEGIN IMMEDIATE")) {
+        if (tryNow()) {
             return true;
         }
         if (errorCode_ != SQLITE_BUSY) {
@@ -1104,9 +1112,8 @@ bool SQLiteDatabase::BeginWaiting(bool* joined) {
             SetSQLiteError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
             return false;
         case LockTurn::GiveUp:
-            return Simple("BEGIN IMMEDIATE");
+            return tryNow();
         case LockTurn::BusyTimeout:
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             return Simple("BEGIN IMMEDIATE");
         case LockTurn::Again:
             break;

@@ -88,6 +88,10 @@ TEST(DatabaseWait, AnActionWaitsTheLimitOnceAndIsRefusedWholeAndToldOnce) {
         EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
         EXPECT_EQ(db->LastFailure().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
         EXPECT_FALSE(db->LinksDb->InTransaction());
+        // Reads go on beside the other's lock, after the refusal too.
+        std::unique_ptr<RecordSet> read = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+        ASSERT_NE(read, nullptr) << db->LinksDb->ErrorMessage().toStdString();
+        EXPECT_EQ(read->IdxField(1).IntegerValue(), 0);
         other.LetGo();
     }
     EXPECT_EQ(Rows(*db), QStringLiteral("other")) << "nothing of the refused action";
