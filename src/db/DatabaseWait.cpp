@@ -260,8 +260,9 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     QCoreApplication::instance()->removeEventFilter(&closes);
     shown = {};
     g_action.spentMs += clock.elapsed();
+    static const char* const kOutcomes[] = {"the lock taken", "cancelled", "the limit reached", "the program ends"};
     qCInfo(lcDatabaseWait).noquote() << "The wait for" << file << "ended after" << clock.elapsed()
-                                     << "ms:" << static_cast<int>(*outcome);
+                                     << "ms:" << kOutcomes[static_cast<int>(*outcome)];
     switch (*outcome) {
     case Outcome::Taken:
         break;

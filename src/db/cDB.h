@@ -32,6 +32,7 @@
 // file), ended by Cancel, by its limit (counted once per user action) or by
 // the end of the program, and refused whole then.
 
+#include "db/DatabaseWait.h"
 #include "runtime/CodePlace.h"
 #include "runtime/Failures.h"
 #include "runtime/Localization.h"
@@ -190,7 +191,7 @@ public:
     // How long a main-context write waits for another connection's write
     // lock, all the waits of one user action together, before it is refused
     // as busy (DatabaseWait::kLimitMs).
-    static constexpr int kMainLockWaitMs = 60000;
+    static constexpr int kMainLockWaitMs = DatabaseWait::kLimitMs;
     // That limit from now on (tests; 0: kMainLockWaitMs).
     static void SetMainLockWaitMs(int ms);
 

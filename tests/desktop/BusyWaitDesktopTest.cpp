@@ -139,6 +139,13 @@ protected:
         db()->CommitDB();
         keywords = main->LSTKeyWORDS;
         ASSERT_EQ(KeywordRows(main), (QStringList{"blue hats", "green socks", "red shoes"}));
+        // Nothing over the keywords the user clicks: the main window alone, in front.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != main && w->isVisible()) {
+                w->close();
+            }
+        }
+        ASSERT_TRUE(xkeys::Activate(main)) << KeyboardHolder();
         messages.clear();
     }
     int RowOf(const QString& keyword) {
@@ -156,9 +163,13 @@ protected:
     }
     // A click of the user's on the keyword's row: it selects it.
     void ClickKeyword(const QString& keyword) {
-        ClickAt(RowOnScreen(keyword));
+        const QPoint at = RowOnScreen(keyword);
+        ClickAt(at);
+        QWidget* under = QApplication::widgetAt(at);
         ASSERT_TRUE(qvtest::WaitUntil([&] { return keywords->ListIndex() == RowOf(keyword); }))
-            << "the click did not select " << keyword.toStdString();
+            << "the click did not select " << keyword.toStdString()
+            << "; under the pointer: " << (under ? under->metaObject()->className() : "nothing") << " of "
+            << (under ? under->window()->windowTitle().toStdString() : std::string());
     }
     // The keywords of alpha as the file holds them, in the list's order (by name).
     QString Stored() {
