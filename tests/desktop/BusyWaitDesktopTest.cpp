@@ -434,6 +434,8 @@ TEST(BusyWaitEnd, TermDuringAWaitingKeywordAddEndsAtOnceWithoutASpin) {
     }));
     const qint64 endedAfterMs = sinceTerm.elapsed();
     ::testing::Test::RecordProperty("ms_from_term_to_end", static_cast<int>(endedAfterMs));
+    std::printf("From TERM to the end: %lld ms on the clock, %lld ticks of processor time (%ld a second)\n",
+                static_cast<long long>(endedAfterMs), last - waitingTo, hz);
     EXPECT_TRUE(other.Holding()) << "the program ended only once the other program let go";
     // Its end, the closing of the file and the writing of the preferences
     // included, in well under a second of processor time.
