@@ -5,6 +5,7 @@
 #include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseWait.h"
 #include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
 #include "db/ResultsStream.h"
@@ -182,6 +183,9 @@ bool App::CancelClose() {
 }
 
 void App::Close() {
+    // From here on the end is due: a write that meets another program's lock
+    // is refused at once, never waited for.
+    const DatabaseWait::NoWaits noWaits;
     // A copy that never took the data folder's lock (another copy has it, or
     // the folder could not be made) has nothing of its own to write: what it
     // wrote would land over what the running copy saves.
@@ -227,6 +231,7 @@ void App::EndAtExit() {
     }
     ShowNothingMore();
     StopFullCheck(true);
+    const DatabaseWait::NoWaits noWaits;
     const bool closed = CloseDatabase();
     if (!keepPreferencesFile_) {
         Preferences::SaveAtExit();

@@ -2,6 +2,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseWait.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Failures.h"
 #include "runtime/Folders.h"
@@ -56,16 +57,6 @@ QV_LOCALIZED(kCouldNotCarryOut, "cDB", "The database could not carry out the ope
 
 // A cooperative thread's wait for the write lock, between two tries.
 constexpr int kLockTurnMs = 10;
-
-// The long works under way, by database file (any thread may ask).
-struct WorkList {
-    std::mutex lock;
-    QList<QPair<QString, cDB::WorkKind>> works;
-};
-WorkList& Works() {
-    static auto* list = new WorkList; // never destroyed: a work may end after main has returned
-    return *list;
-}
 
 // Declared column types: words and an optional size, nothing that could end the
 // definition early.
@@ -130,6 +121,7 @@ Objects& AllObjects() {
 
 cDB::cDB() : madeOn_(QThread::currentThread()) {
     LoopGuard::AddHolder(this, [this] { return madeOn_ == QThread::currentThread() ? HeldHere() : QString(); });
+    LoopGuard::AddOpenAtRest(this, [this] { return madeOn_ == QThread::currentThread() ? OpenAtRest() : QString(); });
     if (!Thread::SwitchChecksEnabled()) {
         return;
     }
@@ -568,6 +560,26 @@ QString cDB::HeldHere() const {
     return QString();
 }
 
+void cDB::NoteBegin(quint64 beginsBefore, const CodePlace& place) {
+    if (LinksDb && LinksDb->Begins() != beginsBefore && LinksDb->InTransaction()) {
+        begunAt_ = {LinksDb->Begins(), Place(place)};
+    }
+}
+
+QString cDB::OpenAtRest() const {
+    if (!LinksDb || !LinksDb->InTransaction()) {
+        return QString();
+    }
+    if (ownedTransaction_) {
+        return QStringLiteral("the transaction begun at %1 on %2").arg(transactionPlace_, DataBaseFile);
+    }
+    const QString statement = LinksDb->TransactionBegunBy();
+    const QString where = begunAt_.first == LinksDb->Begins() ? QStringLiteral("begun at %1").arg(begunAt_.second)
+                                                              : QStringLiteral("begun on the connection itself");
+    return QStringLiteral("a transaction %1 by \"%2\" on %3 (nothing committed or rolled it back)")
+        .arg(where, statement, DataBaseFile);
+}
+
 void cDB::RefuseOthersWork(const char* what) {
     Log(QStringLiteral("%1 refused in the main context: another task's change is open on the database (%2)")
             .arg(QString::fromUtf8(what), ownedTransaction_ ? transactionPlace_ : operationPlace_));
@@ -599,15 +611,12 @@ void cDB::Waiting() {
     }
 }
 
-namespace {
-std::atomic<int> mainLockWaitMs{cDB::kMainLockWaitMs};
-} // namespace
-
 void cDB::SetMainLockWaitMs(int ms) {
-    mainLockWaitMs.store(ms > 0 ? ms : kMainLockWaitMs);
+    DatabaseWait::SetLimitMs(ms);
 }
 
-SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs) {
+SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs, const std::function<bool()>& retry) {
+    Q_UNUSED(waitedMs);
     using Turn = SQLiteDatabase::LockTurn;
     if (!Thread::InMainContext()) {
         Waiting();
@@ -616,27 +625,29 @@ SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs) {
         WaitForOthersWork();
         return Turn::Again;
     }
-    // The main context: only on the GUI thread, with nothing of its own open
-    // (a transaction begins only outside one), the windows answer meanwhile.
+    // The main context waits only on the GUI thread (where the windows are),
+    // and not at all once the application is going.
     const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || madeOn_ != QThread::currentThread() ||
-        QCoreApplication::closingDown()) {
+    if (!app || QThread::currentThread() != app->thread() || madeOn_ != QThread::currentThread()) {
         return Turn::BusyTimeout;
     }
-    if (waitedMs >= mainLockWaitMs.load()) {
-        return Turn::GiveUp;
+    if (QCoreApplication::closingDown()) {
+        return Turn::Refused;
     }
-    // Input waits until the write is done (nothing typed is lost, and no
-    // second change begins inside this one); painting, timers and the
-    // cooperative threads go on.
-    QEventLoop turn;
-    QTimer::singleShot(kLockTurnMs, &turn, &QEventLoop::quit);
-    turn.exec(QEventLoop::ExcludeUserInputEvents);
-    return Turn::Again;
+    const auto tell = [this](const Failures::Failure& refusal) {
+        Log(refusal.message + kLineEnds + refusal.explanation + kLineEnds + DataBaseFile);
+        if (Quiet()) {
+            lastFailure_ = refusal;
+        } else {
+            Report(refusal.message, refusal.explanation);
+        }
+    };
+    return DatabaseWait::Wait(DataBaseFile, retry, tell) == DatabaseWait::Outcome::Taken ? Turn::Done : Turn::Refused;
 }
 
 void cDB::InstallLockTurn() {
-    LinksDb->SetLockTurn([this](qint64 waitedMs) { return LockTurn(waitedMs); });
+    LinksDb->SetLockTurn(
+        [this](qint64 waitedMs, const std::function<bool()>& retry) { return LockTurn(waitedMs, retry); });
 }
 
 bool cDB::TakeWriteLock(const std::function<void()>& waiting, CodePlace place) {
@@ -668,47 +679,42 @@ bool cDB::TakeWriteLock(const std::function<void()>& waiting, CodePlace place) {
     return LastErrorCode == 0;
 }
 
+namespace {
+DatabaseWait::Holder HolderFor(cDB::WorkKind kind) {
+    return kind == cDB::WorkKind::RankCheck ? DatabaseWait::Holder::RankCheck : DatabaseWait::Holder::Worker;
+}
+} // namespace
+
 cDB::Work::Work(QString file, WorkKind kind) : file_(std::move(file)), kind_(kind) {
-    WorkList& list = Works();
-    std::lock_guard<std::mutex> hold(list.lock);
-    list.works.append({file_, kind_});
+    DatabaseWait::AddWork(file_, HolderFor(kind_));
 }
 
 cDB::Work::~Work() {
-    WorkList& list = Works();
-    std::lock_guard<std::mutex> hold(list.lock);
-    list.works.removeOne(QPair<QString, WorkKind>(file_, kind_));
+    DatabaseWait::RemoveWork(file_, HolderFor(kind_));
 }
 
 Failures::Failure cDB::Busy(const QString& file) {
-    bool check = false;
-    bool other = false;
-    {
-        WorkList& list = Works();
-        std::lock_guard<std::mutex> hold(list.lock);
-        for (const auto& work : std::as_const(list.works)) {
-            if (work.first == file) {
-                (work.second == WorkKind::RankCheck ? check : other) = true;
-            }
-        }
-    }
-    if (check) {
+    switch (DatabaseWait::HolderOf(file)) {
+    case DatabaseWait::Holder::RankCheck:
         return {cDBStrings::kCheckUnderWay(), cDBStrings::kCheckUnderWayMSG()};
-    }
-    if (other) {
+    case DatabaseWait::Holder::Worker:
         return {cDBStrings::kWorkUnderWay(), cDBStrings::kWorkUnderWayMSG()};
+    case DatabaseWait::Holder::AnotherProgram:
+        break;
     }
     return {};
 }
 
-bool cDB::SQLExecute(const QString& sql, const QVariantList& params) {
+bool cDB::SQLExecute(const QString& sql, const QVariantList& params, CodePlace place) {
     WaitWhileWritersHeld();
     currentSQL = sql;
     if (!LinksDb) {
         LastErrorCode = SQLITE_MISUSE;
         return false;
     }
+    const quint64 begins = LinksDb->Begins();
     LinksDb->Execute(sql, params);
+    NoteBegin(begins, place);
     ShowError(true);
     return LastErrorCode == 0;
 }
@@ -766,13 +772,15 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query, std::unique_ptr
     return rs;
 }
 
-bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record) {
+bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record, CodePlace place) {
     WaitWhileWritersHeld();
     if (!LinksDb) {
         LastErrorCode = SQLITE_MISUSE;
         return false;
     }
+    const quint64 begins = LinksDb->Begins();
     LinksDb->InsertRecord(table, record);
+    NoteBegin(begins, place);
     ShowError(true);
     return LastErrorCode == 0;
 }
@@ -966,10 +974,12 @@ cDB::Operation::Operation(cDB& db, CodePlace place) : db_(db) {
         // The write lock first: a cooperative thread may wait for it in turns,
         // in which another may begin the transaction this one then joins.
         bool joined = false;
+        const quint64 begins = db_.LinksDb->Begins();
         if (!db_.LinksDb->Begin(&joined)) {
             return;
         }
         ownsTransaction_ = !joined;
+        db_.NoteBegin(begins, place);
     }
     name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     started_ = db_.LinksDb->Savepoint(name_);
@@ -1091,6 +1101,15 @@ void cDB::Explain(const QString& message, bool writing, const WriteFailure::Faul
             collectedSQL_ = currentSQL;
         }
         return;
+    }
+    if ((LastErrorCode & 0xff) == SQLITE_BUSY) {
+        if (const std::optional<Failures::Failure> refusal = DatabaseWait::Refusal()) {
+            // A write of an action whose wait was refused: the wait said what
+            // there was to say (the limit), or the user chose it (Cancel, the
+            // end); nothing more is told of it.
+            lastFailure_ = *refusal;
+            return;
+        }
     }
     if (Quiet()) {
         // Held back; its caller tells it (the words are kept for it).

@@ -25,11 +25,14 @@
 // ended, as a writer on another connection waits: it never joins it, commits
 // it or undoes it. The main context never runs an event loop while one of
 // its own is open (runtime/LoopGuard.h stops a program that does, naming
-// where it was opened). A main-context write meeting another connection's
-// write lock waits for it with the windows answering (the event loop runs,
-// user input held back until the wait ends, nothing of its own open
-// meanwhile), up to kMainLockWaitMs, then is refused as busy.
+// where it was opened), and never goes idle with a transaction open on the
+// connection (the same guard stops that too). A main-context write meeting
+// another connection's write lock waits for it as db/DatabaseWait.h says:
+// the one wait of every road, seen (its window, modal, names what holds the
+// file), ended by Cancel, by its limit (counted once per user action) or by
+// the end of the program, and refused whole then.
 
+#include "db/DatabaseWait.h"
 #include "runtime/CodePlace.h"
 #include "runtime/Failures.h"
 #include "runtime/Localization.h"
@@ -154,7 +157,9 @@ public:
     bool CreateDBinApplicationSupport(const QString& folderName, const QString& fileName);
 
     // --- statements ---
-    bool SQLExecute(const QString& sql, const QVariantList& params = {});
+    // `place`: the caller, named by the guard should the write leave its
+    // transaction open at rest.
+    bool SQLExecute(const QString& sql, const QVariantList& params = {}, CodePlace place = CodePlace::Here());
     std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& params = {});
     // A set given to reuse holds the answer (a view that runs the same large
     // query again hands back the records it showed).
@@ -164,7 +169,7 @@ public:
     // `row` must not run statements on this file.
     bool SQLForEachRow(const QString& sql, const QVariantList& params,
                        const std::function<void(const RowReader&)>& row);
-    bool InsertRecord(const QString& table, const DatabaseRecord& record);
+    bool InsertRecord(const QString& table, const DatabaseRecord& record, CodePlace place = CodePlace::Here());
     qint64 LastRowID() const;
 
     // While another connection of this program writes the file (a keyword
@@ -180,13 +185,14 @@ public:
     // next is written. On a cooperative thread the lock is waited for in
     // turns for as long as another connection holds it (the event loop runs
     // on; `waiting` is called once as the wait begins, for the caller to say
-    // so); in the main context, as the busy timeout allows. False (reported)
-    // when the lock could not be had.
+    // so); in the main context, as every main-context write waits
+    // (db/DatabaseWait.h). False (reported) when the lock could not be had.
     bool TakeWriteLock(const std::function<void()>& waiting = nullptr, CodePlace place = CodePlace::Here());
     // How long a main-context write waits for another connection's write
-    // lock (with the windows answering) before it is refused as busy.
-    static constexpr int kMainLockWaitMs = 60000;
-    // That wait for every database from now on (tests; 0: kMainLockWaitMs).
+    // lock, all the waits of one user action together, before it is refused
+    // as busy (DatabaseWait::kLimitMs).
+    static constexpr int kMainLockWaitMs = DatabaseWait::kLimitMs;
+    // That limit from now on (tests; 0: kMainLockWaitMs).
     static void SetMainLockWaitMs(int ms);
 
     // Long works on a database file, under way now: a rank check, and each
@@ -387,10 +393,19 @@ private:
     // Called once as a wait for the write lock begins (TakeWriteLock).
     std::function<void()> waiting_;
     void Waiting();
-    // One turn of waiting for the write lock another connection holds: a
-    // cooperative thread sleeps; the main context runs the event loop for a
-    // moment, up to kMainLockWaitMs in all.
-    SQLiteDatabase::LockTurn LockTurn(qint64 waitedMs);
+    // Waiting for the write lock another connection holds: a cooperative
+    // thread sleeps one turn; the main context waits as db/DatabaseWait.h
+    // says, trying `retry`.
+    SQLiteDatabase::LockTurn LockTurn(qint64 waitedMs, const std::function<bool()>& retry);
+    // What is open on the connection while the program is at rest, in words
+    // for the guard ("" for nothing).
+    QString OpenAtRest() const;
+    // A statement or an operation that may have begun the connection's
+    // transaction (Begins() was beginsBefore) notes where.
+    void NoteBegin(quint64 beginsBefore, const CodePlace& place);
+    // Where the transaction counted `first` among the connection's begins
+    // began.
+    QPair<quint64, QString> begunAt_;
     void InstallLockTurn();
     Failures::Failure lastFailure_;
 };

@@ -35,6 +35,10 @@ HolderList& Holders() {
     static auto* holders = new HolderList;
     return *holders;
 }
+HolderList& RestHolders() {
+    static auto* holders = new HolderList;
+    return *holders;
+}
 std::mutex& HoldersLock() {
     static auto* lock = new std::mutex;
     return *lock;
@@ -60,6 +64,18 @@ void DispatcherTurn() {
     }
 }
 
+// The loop is about to wait for events: the program rests.
+void Resting() {
+    if (!Guarding() || !Thread::InMainContext() || !OnTheGuiThread()) {
+        return;
+    }
+    const QString open = OpenAtRest();
+    if (!open.isEmpty()) {
+        qFatal("The program went idle with %s: no transaction may stay open between two user actions",
+               qPrintable(open));
+    }
+}
+
 // Watches the GUI thread's dispatcher, once there is one (again when an
 // application of the process makes a new one).
 void Watch() {
@@ -75,6 +91,7 @@ void Watch() {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, &DispatcherTurn, Qt::DirectConnection);
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &DispatcherTurn,
                      Qt::DirectConnection);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &Resting, Qt::DirectConnection);
 }
 
 } // namespace
@@ -96,15 +113,37 @@ void AddHolder(const void* key, std::function<QString()> held) {
     Watch();
 }
 
+void AddOpenAtRest(const void* key, std::function<QString()> open) {
+    {
+        std::lock_guard<std::mutex> hold(HoldersLock());
+        RestHolders().append({key, std::move(open)});
+    }
+    Watch();
+}
+
 void RemoveHolder(const void* key) {
     std::lock_guard<std::mutex> hold(HoldersLock());
-    HolderList& holders = Holders();
-    for (qsizetype i = 0; i < holders.size(); ++i) {
-        if (holders[i].first == key) {
-            holders.removeAt(i);
-            return;
+    for (HolderList* holders : {&Holders(), &RestHolders()}) {
+        holders->removeIf([key](const HolderList::value_type& h) { return h.first == key; });
+    }
+}
+
+QString OpenAtRest() {
+    if (!OnTheGuiThread()) {
+        return QString();
+    }
+    HolderList holders;
+    {
+        std::lock_guard<std::mutex> hold(HoldersLock());
+        holders = RestHolders();
+    }
+    for (const auto& holder : std::as_const(holders)) {
+        const QString open = holder.second();
+        if (!open.isEmpty()) {
+            return open;
         }
     }
+    return QString();
 }
 
 QString Held() {

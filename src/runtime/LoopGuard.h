@@ -12,6 +12,13 @@
 // switch checks do (runtime/Thread.h). It is checked at every turn of the GUI
 // thread's event dispatcher, and where the dialog service is asked for a
 // message or a modal window, even when a test's responder answers it.
+//
+// The rest guard, on with it: whenever the GUI thread's event loop goes idle
+// (a user action has ended, or a loop waits for input), no database
+// connection of the program may be inside a transaction: one left open holds
+// the write lock and every other program's write is refused for as long as
+// the program rests. Holders register what they have open (AddOpenAtRest),
+// and the guard stops the program with it, naming where it began.
 
 #include <QString>
 #include <functional>
@@ -39,6 +46,12 @@ public:
 // RemoveHolder.
 void AddHolder(const void* key, std::function<QString()> held);
 void RemoveHolder(const void* key);
+// What `key` has open that must not be open at rest ("" for nothing), asked
+// each time the GUI thread's event loop goes idle; registered until
+// RemoveHolder.
+void AddOpenAtRest(const void* key, std::function<QString()> open);
+// What is open at rest now ("" for nothing), every holder asked.
+QString OpenAtRest();
 // What the running context holds now ("" for nothing), every holder asked;
 // nothing on a thread other than the GUI thread.
 QString Held();

@@ -893,8 +893,12 @@ sqlite3_stmt* SQLiteDatabase::PrepareToRun(const QString& sql, bool* cached) {
     // which they may use (or the cache may drop) this statement: it is let go
     // meanwhile and looked up again once the lock is had.
     Finish(stmt, *cached);
-    if (!Begin()) {
+    bool joined = false;
+    if (!Begin(&joined)) {
         return nullptr;
+    }
+    if (!joined) {
+        begunBy_ = sql;
     }
     return Prepare(sql, cached);
 }
@@ -1027,9 +1031,20 @@ bool SQLiteDatabase::InTransaction() const {
 }
 
 bool SQLiteDatabase::Begin(bool* joined) {
+    bool others = false;
+    const bool begun = BeginWaiting(&others);
     if (joined) {
-        *joined = false;
+        *joined = others;
     }
+    if (begun && !others) {
+        ++begins_;
+        begunBy_ = readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+    }
+    return begun;
+}
+
+bool SQLiteDatabase::BeginWaiting(bool* joined) {
+    *joined = false;
     // A writing connection takes the write lock as the transaction begins,
     // where a connection that holds it (the checkpoint thread restarting the
     // log, another program) is waited for as the busy timeout allows. Taken
@@ -1038,17 +1053,46 @@ bool SQLiteDatabase::Begin(bool* joined) {
     if (readOnly_ || !lockTurn_ || !db_) {
         return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
     }
-    // Tried at once, and again after each turn the owner waits, for as long
-    // as the other connection holds the lock.
-    sqlite3_busy_timeout(db_, 0);
-    const auto restore = qScopeGuard([this] {
+    // Tried at once, and again as the owner's wait says, for as long as the
+    // other connection holds the lock. Only the try itself gives up at once:
+    // what else runs on the connection while the owner waits (a list's
+    // repaint reads) keeps the busy timeout.
+    const auto tryNow = [this] {
+        if (!db_) {
+            TakeError();
+            return false;
+        }
+        sqlite3_busy_timeout(db_, 0);
+        const bool begun = Simple("BEGIN IMMEDIATE");
         if (db_) {
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         }
-    });
+        return begun;
+    };
+    bool othersBegun = false;
+    // One try: true when the lock is had (or another cooperative thread's
+    // transaction holds it), or when the try failed otherwise than busy.
+    const std::function<bool()> retry = [this, &othersBegun, &tryNow] {
+        if (!db_) {
+            TakeError();
+            return true;
+        }
+        if (InTransaction()) {
+            // Another cooperative thread on this connection took the lock
+            // meanwhile: its transaction holds it for this write too.
+            othersBegun = true;
+            ClearError();
+            return true;
+        }
+        return tryNow() || errorCode_ != SQLITE_BUSY;
+    };
+    const auto joinedOthers = [&] {
+        *joined = othersBegun;
+        return othersBegun || !Error();
+    };
     QElapsedTimer waited;
     for (;;) {
-        if (Simple("BEGIN IMMEDIATE")) {
+        if (tryNow()) {
             return true;
         }
         if (errorCode_ != SQLITE_BUSY) {
@@ -1057,11 +1101,21 @@ bool SQLiteDatabase::Begin(bool* joined) {
         if (!waited.isValid()) {
             waited.start();
         }
-        const LockTurn turn = lockTurn_(waited.elapsed());
-        if (turn == LockTurn::GiveUp) {
+        switch (lockTurn_(waited.elapsed(), retry)) {
+        case LockTurn::Done:
+            return joinedOthers();
+        case LockTurn::Refused:
+            if (!db_) {
+                TakeError();
+                return false;
+            }
+            SetSQLiteError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+            return false;
+        case LockTurn::GiveUp:
+            return tryNow();
+        case LockTurn::BusyTimeout:
             return Simple("BEGIN IMMEDIATE");
-        }
-        if (turn == LockTurn::BusyTimeout) {
+        case LockTurn::Again:
             break;
         }
         if (!db_) {
@@ -1069,17 +1123,11 @@ bool SQLiteDatabase::Begin(bool* joined) {
             return false;
         }
         if (InTransaction()) {
-            // Another cooperative thread on this connection took the lock
-            // meanwhile: its transaction holds it for this write too.
-            if (joined) {
-                *joined = true;
-            }
+            othersBegun = true;
             ClearError();
-            return true;
+            return joinedOthers();
         }
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    return Simple("BEGIN IMMEDIATE");
 }
 
 bool SQLiteDatabase::EndTransaction(const char* sql) {

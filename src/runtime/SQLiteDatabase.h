@@ -222,24 +222,35 @@ public:
     // (SQLiteCheckpoints::RoomToCommit).
     bool InTransaction() const;
     // Begins a transaction; a writing connection takes the write lock with
-    // it. Held by another connection, the lock is waited for in turns where
-    // the owner allows it (SetLockTurn), else as the busy timeout allows.
-    // Should another cooperative thread begin one on this connection during
-    // those turns, that one holds the lock for the caller too: `joined` is
-    // then set, and the transaction is not the caller's to end.
+    // it. Held by another connection, the lock is waited for as the owner's
+    // wait says (SetLockTurn), else as the busy timeout allows. Should another
+    // cooperative thread begin one on this connection during that wait, that
+    // one holds the lock for the caller too: `joined` is then set, and the
+    // transaction is not the caller's to end.
     bool Begin(bool* joined = nullptr);
     // How this connection waits for a write lock another connection holds as
-    // a transaction begins: `turn` is asked (with the ms waited so far), with
-    // the lock taken, to wait one
-    // turn and answer Again (the lock is then tried again); to answer
-    // BusyTimeout at once where this thread cannot wait in turns (the busy
-    // timeout, 3 s, then waits); or GiveUp, when the wait has lasted too long
-    // (the lock is tried once more, and the Begin fails as busy). A
-    // cooperative thread's turn sleeps, and the main context's runs the event
-    // loop for a moment, so the windows answer while it waits for however long
-    // the other connection writes.
-    enum class LockTurn { Again, BusyTimeout, GiveUp };
-    void SetLockTurn(std::function<LockTurn(qint64 waitedMs)> turn) { lockTurn_ = std::move(turn); }
+    // a transaction begins. `turn` is asked, with the ms waited so far and
+    // `retry` (which tries the lock once: true when it is had, or when the
+    // try failed otherwise than busy), and answers:
+    //  - Again: it waited one turn; the lock is tried again (a cooperative
+    //    thread sleeps a moment);
+    //  - Done: it waited until `retry` answered true; that try's outcome is
+    //    the Begin's (the main context's wait, db/DatabaseWait.h);
+    //  - Refused: the wait ended without the lock (the user stopped it, its
+    //    limit was reached, the program ends): the Begin fails as busy at
+    //    once, with no further try;
+    //  - BusyTimeout: this thread cannot wait in turns; the busy timeout
+    //    (3 s) waits instead;
+    //  - GiveUp: the lock is tried once more, and the Begin fails as busy.
+    enum class LockTurn { Again, Done, Refused, BusyTimeout, GiveUp };
+    using LockWait = std::function<LockTurn(qint64 waitedMs, const std::function<bool()>& retry)>;
+    void SetLockTurn(LockWait turn) { lockTurn_ = std::move(turn); }
+    // The statement that began the open transaction, as it was written (""
+    // with none open, or for one begun by BEGIN itself): for the guard that
+    // names what was left open.
+    QString TransactionBegunBy() const { return InTransaction() ? begunBy_ : QString(); }
+    // How many transactions Begin has begun on this connection so far.
+    quint64 Begins() const { return begins_; }
     static constexpr int kBusyTimeoutMs = 3000;
     bool Commit();
     bool Rollback();
@@ -322,7 +333,10 @@ private:
     QHash<QString, sqlite3_stmt*> cache_;
     sqlite3_stmt* dataVersion_ = nullptr;
     int timeLimitMs_ = 0;
-    std::function<LockTurn(qint64)> lockTurn_;
+    LockWait lockTurn_;
+    QString begunBy_;
+    quint64 begins_ = 0;
+    bool BeginWaiting(bool* joined);
     // Whether a statement that may write ran since the last commit or
     // rollback (a commit that writes nothing needs no room on the disk).
     bool writes_ = false;

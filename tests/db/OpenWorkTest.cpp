@@ -92,8 +92,10 @@ TEST(OpenWork, ACooperativeWriterWaitsForTheMainContextsOperationAndNeverEndsIt)
                 reported = c.write(*db);
                 done = true;
             };
+            // A program without the guards: a loop turns inside the open
+            // operation, and rests with the main context's work pending.
+            const LoopGuard::Unguarded unguarded;
             {
-                const LoopGuard::Unguarded unguarded;
                 cDB::Operation op(*db);
                 ASSERT_TRUE(op.Started());
                 ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")));
@@ -120,6 +122,8 @@ TEST(OpenWork, TheMainContextNeverCommitsOrUndoesACooperativeThreadsOpenWork) {
     if (Thread::SwitchChecksEnabled()) {
         GTEST_SKIP() << "builds with debug checks stop such a thread as it yields";
     }
+    // Such a program rests with the thread's operation open, too.
+    const LoopGuard::Unguarded unguarded;
     std::unique_ptr<RankDB> db = WithTable();
     bool release = false;
     bool opened = false;
@@ -210,12 +214,14 @@ TEST(OpenWork, AMainContextWriteThatNeverGetsTheLockIsRefusedInWordsAndKeepsNoth
     EXPECT_FALSE(stored);
     EXPECT_GT(turns, 0) << "the loop turned while the write waited";
     ASSERT_EQ(dbtest::Messages(), 1);
-    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(
-        QStringLiteral("was writing the database and did not finish in time")))
+    EXPECT_TRUE(
+        Dialogs::MessageLog().first().explanation.contains(QStringLiteral("Another program kept the database busy")))
         << Dialogs::MessageLog().first().explanation.toStdString();
     EXPECT_FALSE(db->LinksDb->InTransaction());
     ASSERT_TRUE(other.Commit());
     EXPECT_EQ(Rows(*db), QStringLiteral("other")) << "nothing of the refused write";
+    // The next action, once the loop has rested after the refused one.
+    qvtest::Pump(1);
     EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")) && db->CommitDB());
     EXPECT_EQ(Rows(*db), QStringLiteral("main|other"));
 }
@@ -299,15 +305,71 @@ TEST(LoopGuardDeathTest, ALoopInsideOpenWorkStopsTheProgramAndNamesThePlace) {
         db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')"));
         op.Finish(true);
     }
+    // Committed, nothing is open: the loop may rest.
+    EXPECT_TRUE(db->CommitDB());
     Dialogs::ClearMessageLog();
     Box();
     Loop();
     EXPECT_EQ(Dialogs::MessageLog().size(), 1);
-    EXPECT_TRUE(db->CommitDB());
     db->BeginTransaction();
     EXPECT_TRUE(db->CommitDB());
     Box();
     EXPECT_EQ(Rows(*db), QStringLiteral("main"));
+}
+
+// What the main context leaves open as the program comes to rest, and what
+// the guard says as it stops it.
+struct LeftOpen {
+    const char* name;
+    std::function<void(RankDB&)> leave;
+    const char* said;
+};
+
+const LeftOpen kLeftOpen[] = {
+    {"a write never committed", [](RankDB& db) { db.SQLExecute(QStringLiteral("INSERT INTO t VALUES('pending')")); },
+     "The program went idle with a transaction begun at OpenWorkTest.cpp:[0-9]+ \\(.*\\) by \"INSERT INTO t "
+     "VALUES\\('pending'\\)\""},
+    {"an operation opened to read, released and never committed",
+     [](RankDB& db) {
+         cDB::Operation op(db);
+         db.SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+         op.Finish(true);
+     },
+     "The program went idle with a transaction begun at OpenWorkTest.cpp:[0-9]+ \\(.*\\) by \"BEGIN IMMEDIATE\""},
+    {"the write lock taken and never given back", [](RankDB& db) { db.TakeWriteLock(); },
+     // The nested-loop guard sees a transaction of the caller's own first.
+     "(The program went idle with|while it holds) the transaction begun at OpenWorkTest.cpp:[0-9]+"},
+    {"a statement run on the connection itself",
+     [](RankDB& db) { db.LinksDb->Execute(QStringLiteral("INSERT INTO t VALUES('direct')")); },
+     "The program went idle with a transaction begun on the connection itself by \"INSERT INTO t "
+     "VALUES\\('direct'\\)\""},
+};
+
+// The rest guard, on in every test: a transaction left open as the event loop
+// comes to rest stops the program and names where it began; the same work
+// committed rests.
+TEST(LoopGuardDeathTest, ATransactionOpenAtRestStopsTheProgramAndNamesWhereItBegan) {
+    ASSERT_TRUE(LoopGuard::On());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const LeftOpen& c : kLeftOpen) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                std::unique_ptr<RankDB> db = WithTable(folder.path());
+                c.leave(*db);
+                qvtest::Pump(1);
+            },
+            c.said);
+    }
+    std::unique_ptr<RankDB> db = WithTable();
+    for (const LeftOpen& c : kLeftOpen) {
+        c.leave(*db);
+        EXPECT_TRUE(db->CommitDB());
+        qvtest::Pump(1);
+    }
+    EXPECT_EQ(Rows(*db), QStringLiteral("direct|pending"));
 }
 
 } // namespace

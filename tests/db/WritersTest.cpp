@@ -22,6 +22,7 @@
 #include "check/RankCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseOptimizer.h"
+#include "db/DatabaseWait.h"
 #include "db/DatabaseWorker.h"
 #include "db/KeywordImporter.h"
 #include "db/RankDB.h"
@@ -406,9 +407,10 @@ TEST(Writers, EveryPairOfWritersStoresEveryRowOfTheCheck) {
 // program's own that has the file (a listed connection, as the optimisation's
 // and every worker's are) waits for it past the busy timeout, however long it
 // writes, and then does all of its work; the main context, which cannot wait
-// in turns, meets another program's lock for no longer than the busy timeout
-// and is refused in plain words, nothing kept. The hold outlasts the busy
-// timeout by construction: it is let go only once a second more has passed.
+// in turns, meets another program's lock for no longer than the one wait's
+// limit (db/DatabaseWait.h, short here) and is refused in plain words that
+// name another program, nothing kept. The hold outlasts the busy timeout by
+// construction: it is let go only once a second more has passed.
 TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
     enum class Work { KeywordImport, LongDelete, Optimization, MainContextEdit };
     struct WorkCase {
@@ -480,8 +482,10 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
             });
             break;
         case Work::MainContextEdit:
-            // Refused once the busy timeout has passed.
+            // Refused once the wait's limit has passed.
+            cDB::SetMainLockWaitMs(500);
             EXPECT_LE(db->AddURL(QStringLiteral("http://edit.test")), 0);
+            cDB::SetMainLockWaitMs(0);
             ended = true;
             break;
         }
@@ -522,7 +526,7 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
             EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM urls WHERE url='http://edit.test'")),
                       QStringLiteral("0"));
             ASSERT_EQ(Dialogs::MessageLog().size(), 1);
-            EXPECT_EQ(Dialogs::MessageLog().first().explanation, cDBStrings::kInUse());
+            EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
             break;
         }
         if (c.work != Work::MainContextEdit) {

@@ -667,6 +667,7 @@ TEST_F(WindowKeys, SoftwareUpdateAndCheckRankingsOpenOverTheMainWindow) {
          [this]() -> Window* {
              db()->SQLExecute(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM searchengines"));
              db()->SQLExecute(QStringLiteral("DELETE FROM searchengines"));
+             db()->CommitDB();
              // The note that the engines must be updated first is answered.
              session.AnswerMessages([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
              main->CheckRankings();
@@ -676,6 +677,7 @@ TEST_F(WindowKeys, SoftwareUpdateAndCheckRankingsOpenOverTheMainWindow) {
              qvtest::Pump(1);
              db()->SQLExecute(QStringLiteral("INSERT INTO searchengines SELECT * FROM kept"));
              db()->SQLExecute(QStringLiteral("DROP TABLE kept"));
+             db()->CommitDB();
              main->raise();
              main->activateWindow();
              EXPECT_TRUE(HasKeyboard(main));

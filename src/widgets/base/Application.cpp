@@ -1,6 +1,7 @@
 #include "widgets/base/Application.h"
 
 #include "runtime/Unhandled.h"
+#include "widgets/base/DatabaseWaitWindow.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/base/StandardDialogs.h"
 #include "widgets/base/Window.h"
@@ -260,6 +261,7 @@ int Application::Run() {
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     Dialogs::InstallWidgetPresenter();
+    DatabaseWaitWindow::Install();
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
             if (Application* app = Application::Instance()) {

@@ -1,0 +1,305 @@
+#include "db/DatabaseWait.h"
+
+#include "common/LocalizedStrings.h"
+#include "runtime/AppRegistry.h"
+#include "runtime/WaitWindow.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QList>
+#include <QLoggingCategory>
+#include <QPair>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcDatabaseWait, "quorvane.db.wait")
+
+namespace DatabaseWait {
+
+namespace {
+
+std::atomic<int> g_limitMs{kLimitMs};
+
+// The long works under way, by database file (any thread may ask). Never
+// destroyed: a work may end after main has returned.
+struct WorkList {
+    std::mutex lock;
+    QList<QPair<QString, Holder>> works;
+};
+WorkList& Works() {
+    static auto* list = new WorkList;
+    return *list;
+}
+
+// The running action: what its waits took, and its refusal. The GUI thread's
+// alone (the main context waits only there).
+struct Action {
+    qint64 spentMs = 0;
+    std::optional<Failures::Failure> refusal;
+};
+Action g_action;
+bool g_waiting = false;
+int g_noWaits = 0;
+
+// The event loop going idle outside a wait ends the action.
+void WatchIdle() {
+    static QPointer<QAbstractEventDispatcher> watched;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        return;
+    }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
+    if (!dispatcher || dispatcher == watched) {
+        return;
+    }
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+        if (!g_waiting) {
+            g_action = {};
+        }
+    });
+}
+
+int Seconds(qint64 ms) {
+    return static_cast<int>(std::max<qint64>(1, (ms + 999) / 1000));
+}
+
+QString WaitingFor(Holder holder, int seconds) {
+    switch (holder) {
+    case Holder::RankCheck:
+        return DatabaseWaitStrings::kRankCheck().arg(seconds);
+    case Holder::Worker:
+        return DatabaseWaitStrings::kWorker().arg(seconds);
+    case Holder::AnotherProgram:
+        break;
+    }
+    return DatabaseWaitStrings::kOtherProgram().arg(seconds);
+}
+
+QString TooLong(Holder holder, int seconds) {
+    switch (holder) {
+    case Holder::RankCheck:
+        return DatabaseWaitStrings::kRankCheckTooLong().arg(seconds);
+    case Holder::Worker:
+        return DatabaseWaitStrings::kWorkerTooLong().arg(seconds);
+    case Holder::AnotherProgram:
+        break;
+    }
+    return DatabaseWaitStrings::kOtherProgramTooLong().arg(seconds);
+}
+
+// While a wait runs, a window asked to close by the window system (its close
+// box, the session's end) ends the wait, and closes once the wait is over:
+// nothing closes, and nothing is deleted, under the change that waits. The
+// wait window's own close is its Cancel.
+class CloseCatcher : public QObject {
+public:
+    std::function<void()> caught;
+    QPointer<QObject> own;
+    QList<QPointer<QObject>> asked;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !watched->isWindowType() || watched == own) {
+            return false;
+        }
+        event->ignore();
+        if (!asked.contains(watched)) {
+            asked << watched;
+        }
+        caught();
+        return true;
+    }
+};
+
+} // namespace
+
+void SetLimitMs(int ms) {
+    g_limitMs.store(ms > 0 ? ms : kLimitMs);
+}
+
+int LimitMs() {
+    return g_limitMs.load();
+}
+
+void AddWork(const QString& file, Holder holder) {
+    WorkList& list = Works();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.works.append({file, holder});
+}
+
+void RemoveWork(const QString& file, Holder holder) {
+    WorkList& list = Works();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.works.removeOne(QPair<QString, Holder>(file, holder));
+}
+
+Holder HolderOf(const QString& file) {
+    WorkList& list = Works();
+    std::lock_guard<std::mutex> hold(list.lock);
+    Holder found = Holder::AnotherProgram;
+    for (const auto& work : std::as_const(list.works)) {
+        if (work.first == file) {
+            if (work.second == Holder::RankCheck) {
+                return Holder::RankCheck;
+            }
+            found = work.second;
+        }
+    }
+    return found;
+}
+
+std::optional<Failures::Failure> Refusal() {
+    return g_action.refusal;
+}
+
+bool Waiting() {
+    return g_waiting;
+}
+
+NoWaits::NoWaits() {
+    ++g_noWaits;
+}
+
+NoWaits::~NoWaits() {
+    --g_noWaits;
+}
+
+void ActionEnded() {
+    if (!g_waiting) {
+        g_action = {};
+    }
+}
+
+Outcome Wait(const QString& file, const std::function<bool()>& retry,
+             const std::function<void(const Failures::Failure&)>& tell) {
+    WatchIdle();
+    if (g_action.refusal) {
+        // The action's change is refused whole: none of its writes runs alone.
+        return Outcome::Ended;
+    }
+    if (g_noWaits > 0) {
+        qCInfo(lcDatabaseWait).noquote() << "A write refused without a wait as the program ends:" << file;
+        g_action.refusal = Failures::Failure{DatabaseWaitStrings::kNotSaved(), DatabaseWaitStrings::kEnded(),
+                                             Failures::Severity::Caution};
+        return Outcome::Ended;
+    }
+    if (g_waiting) {
+        // Code the wait's loop ran (a timer) meets the lock too: one wait at
+        // a time, so it is refused as busy at once.
+        return Outcome::Ended;
+    }
+    const qint64 leftMs = LimitMs() - g_action.spentMs;
+    const Holder holder = HolderOf(file);
+    g_waiting = true;
+    std::optional<Outcome> outcome;
+    bool quitAsked = false;
+    bool showNow = false;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    const auto end = [&](Outcome o) {
+        if (!outcome) {
+            outcome = o;
+            loop.quit();
+        }
+    };
+    QTimer tick;
+    tick.setInterval(kTryEveryMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (outcome) {
+            return;
+        }
+        if (retry()) {
+            end(Outcome::Taken);
+        } else if (clock.elapsed() >= leftMs) {
+            end(Outcome::TimedOut);
+        } else if (!showNow && clock.elapsed() >= kShowAfterMs && WaitWindow::HasPresenter()) {
+            showNow = true;
+            loop.quit();
+        }
+    });
+    CloseCatcher closes;
+    closes.caught = [&] { end(Outcome::Ended); };
+    QCoreApplication::instance()->installEventFilter(&closes);
+    qCInfo(lcDatabaseWait).noquote() << "Waiting for the write lock of" << file;
+    tick.start();
+    // Held back, input waits for the moment: a short wait is as any short
+    // work. Whatever ends the loops (the end of the program) ends this one
+    // too, and a loop asked for after that returns at once: either way the
+    // wait ends without an outcome of its own.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    WaitWindow::Shown shown;
+    if (!outcome && showNow) {
+        WaitWindow::Request request;
+        request.title = DatabaseWaitStrings::kTitle();
+        request.message = DatabaseWaitStrings::kBusy();
+        request.explanation = WaitingFor(holder, Seconds(leftMs));
+        request.cancelCaption = kCommonStrings::kCancel();
+        request.cancel = [&] { end(Outcome::Cancelled); };
+        request.quit = [&] {
+            quitAsked = true;
+            end(Outcome::Ended);
+        };
+        shown = WaitWindow::Show(request);
+        closes.own = shown.handle;
+        // The window is modal: it refuses whatever is meant for the others.
+        loop.exec();
+    }
+    if (!outcome) {
+        outcome = Outcome::Ended;
+    }
+    tick.stop();
+    QCoreApplication::instance()->removeEventFilter(&closes);
+    shown = {};
+    g_action.spentMs += clock.elapsed();
+    static const char* const kOutcomes[] = {"the lock taken", "cancelled", "the limit reached", "the program ends"};
+    qCInfo(lcDatabaseWait).noquote() << "The wait for" << file << "ended after" << clock.elapsed()
+                                     << "ms:" << kOutcomes[static_cast<int>(*outcome)];
+    switch (*outcome) {
+    case Outcome::Taken:
+        break;
+    case Outcome::Cancelled:
+        g_action.refusal = Failures::Failure{DatabaseWaitStrings::kNotSaved(), DatabaseWaitStrings::kCancelled(),
+                                             Failures::Severity::Caution};
+        break;
+    case Outcome::Ended:
+        g_action.refusal = Failures::Failure{DatabaseWaitStrings::kNotSaved(), DatabaseWaitStrings::kEnded(),
+                                             Failures::Severity::Caution};
+        break;
+    case Outcome::TimedOut:
+        g_action.refusal = Failures::Failure{DatabaseWaitStrings::kNotSaved(), TooLong(holder, Seconds(LimitMs())),
+                                             Failures::Severity::Caution};
+        // Told while the action still counts as waiting, so that the box's
+        // loop going idle does not end the action under the refused change.
+        if (tell) {
+            tell(*g_action.refusal);
+        }
+        break;
+    }
+    g_waiting = false;
+    // What the user asked for meanwhile, once the change has unwound.
+    if (quitAsked) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (const auto& quit = AppRegistry::Get().quit) {
+                quit(0);
+            }
+        });
+    }
+    for (const QPointer<QObject>& window : std::as_const(closes.asked)) {
+        if (window) {
+            QTimer::singleShot(0, window,
+                               [window] { QMetaObject::invokeMethod(window, "close", Qt::DirectConnection); });
+        }
+    }
+    return *outcome;
+}
+
+} // namespace DatabaseWait

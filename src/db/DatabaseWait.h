@@ -1,0 +1,121 @@
+#pragma once
+// The one wait for a busy database. A write of the main context that meets the
+// write lock of another connection (another program, or a long work of this
+// one on a connection of its own: a keyword import, a long delete, Optimize
+// Database; or the rank check) waits here, on every road alike:
+//
+//  - The lock is tried again every kTryEveryMs while the event loop runs
+//    (painting, timers, signals and the cooperative threads go on). For the
+//    first kShowAfterMs user input is held back, as for any short piece of
+//    work; then the wait window shows (runtime/WaitWindow.h): what holds the
+//    file, in words (a work of this program that cDB::Work lists, else
+//    another program), and Cancel. Being modal, it refuses every click and
+//    key meant for the windows behind it: nothing done meanwhile is applied
+//    once the wait is over.
+//  - One limit, LimitMs (the setting cDB::SetMainLockWaitMs), for one user
+//    action however many statements of it wait: an action is the main
+//    context's work between two moments at which the event loop goes idle
+//    outside a wait. Reached, the wait is refused and told in words, once.
+//  - Cancel (Escape, the wait window's close box) refuses it without a
+//    word: the user chose it. An end of the program (Quit by its keys in the
+//    wait window, the close box of another window, TERM/HUP/INT, a logout:
+//    whatever ends the event loops) refuses it at once, without a word, and
+//    every wait after it in the end is refused at once too; no wait spins.
+//  - Once refused, every further write lock the same action asks for is
+//    refused at once and quietly (the change is refused whole: no write of
+//    the action runs alone after it), and cDB tells nothing more of it.
+//
+// The main context only, on the GUI thread, with nothing of its own open on
+// the connection (a transaction begins only outside one). Cooperative threads
+// wait in turns (cDB), the system's threads as their connections allow.
+
+#include "runtime/Failures.h"
+#include "runtime/Localization.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace DatabaseWaitStrings {
+QV_LOCALIZED(kTitle, "DatabaseWait", "Database Busy")
+QV_LOCALIZED(kBusy, "DatabaseWait", "The database is busy.")
+//: Explanation in the database busy window; %1: a number of seconds.
+QV_LOCALIZED(kOtherProgram, "DatabaseWait",
+             "Another program is writing the database. Your change is made as soon as it has finished, or refused "
+             "after %1 seconds. Cancel refuses it now.")
+//: Explanation in the database busy window; %1: a number of seconds.
+QV_LOCALIZED(kRankCheck, "DatabaseWait",
+             "A rank check is writing the database. Your change is made as soon as it has finished its page, or "
+             "refused after %1 seconds. Cancel refuses it now.")
+//: Explanation in the database busy window; %1: a number of seconds.
+QV_LOCALIZED(kWorker, "DatabaseWait",
+             "Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as "
+             "soon as that has finished, or refused after %1 seconds. Cancel refuses it now.")
+QV_LOCALIZED(kNotSaved, "DatabaseWait", "Your change could not be saved.")
+//: Why a change was refused; %1: a number of seconds.
+QV_LOCALIZED(kOtherProgramTooLong, "DatabaseWait",
+             "Another program kept the database busy for more than %1 seconds. Nothing of the change was kept. Try "
+             "again when it has finished.")
+//: Why a change was refused; %1: a number of seconds.
+QV_LOCALIZED(kRankCheckTooLong, "DatabaseWait",
+             "A rank check kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again "
+             "when the check has finished, or stop it.")
+//: Why a change was refused; %1: a number of seconds.
+QV_LOCALIZED(kWorkerTooLong, "DatabaseWait",
+             "An import, a deletion or the optimization of the database kept it busy for more than %1 seconds. "
+             "Nothing of the change was kept. Try again when it has finished.")
+QV_LOCALIZED(kCancelled, "DatabaseWait", "You stopped waiting for the busy database. Nothing of the change was kept.")
+QV_LOCALIZED(kEnded, "DatabaseWait", "Quorvane is ending. Nothing of the change was kept.")
+} // namespace DatabaseWaitStrings
+
+namespace DatabaseWait {
+
+// The limit of one action's waits unless set.
+constexpr int kLimitMs = 60000;
+// How long a wait holds input back before its window shows.
+constexpr int kShowAfterMs = 400;
+// Between two tries of the lock.
+constexpr int kTryEveryMs = 20;
+
+// The limit from now on (0 or less: kLimitMs).
+void SetLimitMs(int ms);
+int LimitMs();
+
+// What holds the file, as far as the program knows.
+enum class Holder { AnotherProgram, RankCheck, Worker };
+// The long works under way (cDB::Work): any thread may list and ask.
+void AddWork(const QString& file, Holder holder);
+void RemoveWork(const QString& file, Holder holder);
+// The work listed on the file, the rank check first; AnotherProgram for none.
+Holder HolderOf(const QString& file);
+
+enum class Outcome { Taken, Cancelled, TimedOut, Ended };
+
+// Waits for the write lock of `file`: `retry` tries it once (true when it is
+// had, or the try failed otherwise than busy). Answers Taken once `retry` said
+// true. A refusal reached at the limit is handed to `tell` (the database's own
+// report), after the window has gone.
+Outcome Wait(const QString& file, const std::function<bool()>& retry,
+             const std::function<void(const Failures::Failure&)>& tell);
+
+// Whether the running action was refused by a wait, and in which words
+// (cancelled, at the limit, or the end); nothing while it was not.
+std::optional<Failures::Failure> Refusal();
+// Whether a wait runs now.
+bool Waiting();
+// While one lives, no wait: a write that meets another connection's lock is
+// refused at once, without a word. The end of the program holds one while it
+// closes the file (its last writes are worth no wait: the end is due now).
+class NoWaits {
+public:
+    NoWaits();
+    ~NoWaits();
+    NoWaits(const NoWaits&) = delete;
+    NoWaits& operator=(const NoWaits&) = delete;
+};
+
+// Ends the running action: what the event loop going idle does (for code that
+// runs one action after another without a turn of the loop, as a test).
+void ActionEnded();
+
+} // namespace DatabaseWait

@@ -1,0 +1,181 @@
+// The one wait of a main-context write for another connection's write lock
+// (db/DatabaseWait.h), without a window (a widget-free program holds input
+// back instead): one limit for a whole action however many of its statements
+// ask, told once in words that name what holds the file; every write of a
+// refused action refused at once; an end of the program ending the wait at
+// once, with no spin after it; and another connection able to write at once
+// after every refusal.
+
+#include "DbTestSupport.h"
+
+#include "db/DatabaseWait.h"
+#include "runtime/SQLiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTimer>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+using dbtest::Sqlite3;
+
+QString Rows(const RankDB& db) {
+    return Sqlite3(db.DataBaseFile, QStringLiteral("SELECT ifnull(group_concat(x, '|'), '') FROM (SELECT x FROM t "
+                                                   "ORDER BY x)"));
+}
+
+std::unique_ptr<RankDB> WithTable() {
+    std::unique_ptr<RankDB> db = dbtest::OpenRankDB();
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("CREATE TABLE t(x TEXT)")));
+    EXPECT_TRUE(db->CommitDB());
+    return db;
+}
+
+// Another connection on the file holding its write lock until it ends.
+struct OtherWriter {
+    SQLiteDatabase connection;
+    explicit OtherWriter(const QString& file) : connection(file) {
+        EXPECT_TRUE(connection.Connect());
+        EXPECT_TRUE(connection.Begin());
+        EXPECT_TRUE(connection.Execute(QStringLiteral("INSERT INTO t VALUES('other')")));
+    }
+    void LetGo() { EXPECT_TRUE(connection.Commit()); }
+};
+
+// A third connection's write, as another program makes one right after.
+bool AnotherProgramWrites(const QString& file) {
+    QByteArray out, err;
+    return qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                              {file, QStringLiteral("INSERT INTO t VALUES('after'); DELETE FROM t WHERE x='after';")},
+                              &out, &err) == 0 &&
+           err.isEmpty();
+}
+
+struct LimitFor {
+    explicit LimitFor(int ms) { cDB::SetMainLockWaitMs(ms); }
+    ~LimitFor() { cDB::SetMainLockWaitMs(0); }
+};
+
+} // namespace
+
+// One action of several writes (an operation, then two writes of the kind a
+// road runs alone after it) meets a lock never let go: the operation waits to
+// the limit and is refused in words, once; the writes after it in the same
+// action are refused at once (the loop does not turn again) and say nothing
+// more; nothing is written and nothing is left open, so another program
+// writes at once. Once the loop has rested, the next action waits afresh and
+// is stored when the other lets go.
+TEST(DatabaseWait, AnActionWaitsTheLimitOnceAndIsRefusedWholeAndToldOnce) {
+    std::unique_ptr<RankDB> db = WithTable();
+    const LimitFor limit(300);
+    {
+        OtherWriter other(db->DataBaseFile);
+        Dialogs::ClearMessageLog();
+        {
+            cDB::Operation op(*db);
+            EXPECT_FALSE(op.Started());
+        }
+        EXPECT_TRUE(qvtest::ReturnsWithoutTurningTheLoop([&] {
+            EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('alone 1')")));
+            EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('alone 2')")));
+            EXPECT_FALSE(db->TakeWriteLock());
+        })) << "a write of the refused action waited again";
+        EXPECT_EQ(db->LastErrorCode & 0xff, SQLITE_BUSY);
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1) << "told once";
+        EXPECT_EQ(Dialogs::MessageLog().first().message, DatabaseWaitStrings::kNotSaved());
+        EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
+        EXPECT_EQ(db->LastFailure().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
+        EXPECT_FALSE(db->LinksDb->InTransaction());
+        // Reads go on beside the other's lock, after the refusal too.
+        std::unique_ptr<RecordSet> read = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+        ASSERT_NE(read, nullptr) << db->LinksDb->ErrorMessage().toStdString();
+        EXPECT_EQ(read->IdxField(1).IntegerValue(), 0);
+        other.LetGo();
+    }
+    EXPECT_EQ(Rows(*db), QStringLiteral("other")) << "nothing of the refused action";
+    EXPECT_TRUE(AnotherProgramWrites(db->DataBaseFile));
+
+    // The next action.
+    qvtest::Pump(1);
+    OtherWriter again(db->DataBaseFile);
+    QObject context;
+    QTimer::singleShot(100, &context, [&] { again.LetGo(); });
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('next')")) && db->CommitDB());
+    EXPECT_EQ(Rows(*db), QStringLiteral("next|other|other"));
+}
+
+// The words of the refusal at the limit name what holds the file, as far as
+// the program knows: a rank check of its own, a long work of its own (an
+// import, a long delete, Optimize Database), or another program.
+TEST(DatabaseWait, TheRefusalNamesWhatHoldsTheFile) {
+    struct Case {
+        const char* what;
+        std::optional<cDB::WorkKind> work;
+        QString said;
+    };
+    const Case cases[] = {
+        {"another program", std::nullopt, DatabaseWaitStrings::kOtherProgramTooLong().arg(1)},
+        {"a rank check", cDB::WorkKind::RankCheck, DatabaseWaitStrings::kRankCheckTooLong().arg(1)},
+        {"an import or a long delete", cDB::WorkKind::Worker, DatabaseWaitStrings::kWorkerTooLong().arg(1)},
+    };
+    std::unique_ptr<RankDB> db = WithTable();
+    const LimitFor limit(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<cDB::Work> work;
+        if (c.work) {
+            work.emplace(db->DataBaseFile, *c.work);
+        }
+        OtherWriter other(db->DataBaseFile);
+        Dialogs::ClearMessageLog();
+        EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")));
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog().first().explanation, c.said);
+        other.LetGo();
+        qvtest::Pump(1);
+    }
+    EXPECT_EQ(Rows(*db), QStringLiteral("other|other|other"));
+}
+
+// The end of the program during a wait (whatever ends the event loops: TERM,
+// a logout, Quit) refuses the write at once and says nothing; the end's own
+// writes after it, while every loop returns at once, are refused at once
+// too: the thread's processor time stays far below the limit the old wait
+// spun through, and it all happens while the other connection still holds
+// the lock.
+TEST(DatabaseWait, AnEndDuringAWaitRefusesAtOnceAndNothingSpinsAfterIt) {
+    std::unique_ptr<RankDB> db = WithTable();
+    const int limitMs = 4000;
+    const LimitFor limit(limitMs);
+    OtherWriter other(db->DataBaseFile);
+    Dialogs::ClearMessageLog();
+    std::optional<bool> stored;
+    std::optional<bool> atTheEnd;
+    qint64 cpuMs = -1;
+    bool heldMeanwhile = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+        const qint64 cpuBefore = qvtest::ThreadCpuMs();
+        QTimer::singleShot(50, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        stored = db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')"));
+        // As the end closes the file: its last writes.
+        db->AddOption(QStringLiteral("ended"), QStringLiteral("yes"));
+        db->WriteOptionsToDB();
+        atTheEnd = db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('at the end')"));
+        cpuMs = qvtest::ThreadCpuMs() - cpuBefore;
+        heldMeanwhile = other.connection.InTransaction();
+    });
+    QCoreApplication::exec();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(*stored);
+    EXPECT_FALSE(atTheEnd.value_or(true));
+    EXPECT_TRUE(heldMeanwhile) << "the end waited for the other connection";
+    EXPECT_LT(cpuMs, limitMs / 4) << "the refused writes spun";
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Dialogs::MessageLog().first().explanation.toStdString();
+    EXPECT_EQ(db->LastFailure().explanation, DatabaseWaitStrings::kEnded());
+    EXPECT_FALSE(db->LinksDb->InTransaction());
+    other.LetGo();
+    EXPECT_EQ(Rows(*db), QStringLiteral("other"));
+    EXPECT_TRUE(AnotherProgramWrites(db->DataBaseFile));
+}
