@@ -120,21 +120,19 @@ TEST_F(NamescoutLargeWindow, AMillionDomainsAndASoundGroupOverThemAreListed) {
     EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
-// A library whose later part cannot be read (its row numbers stop rising
-// after two parts): the parts listed before it are not the library, so the
-// list is emptied and the reason told once.
+// A library whose later part cannot be read (a domain of the third part
+// holds more than any value read): the parts listed before it are not the
+// library, so the list is emptied and the reason told once.
 TEST_F(NamescoutLargeWindow, ALibraryThatFailsInALaterPartIsNotShownAsListed) {
     const int part = NamescoutDB::kDomainPart;
     companiontest::MakeFile(
         QStringLiteral("Namescout/Namescout Database"),
         QString::fromUtf8(companiontest::kNamescoutTables) +
-            QStringLiteral("DROP TABLE domains;\n"
-                           "CREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName TEXT);\n"
-                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
-                           "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i<=%2 THEN i ELSE 'k'||i END, "
-                           "'d'||i||'.test' FROM k;\n")
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                           "INSERT INTO domains (domainId, domainName) SELECT i, CASE WHEN i=%2 THEN printf('%.*c', "
+                           "17000000, 'h') ELSE 'd'||i||'.test' END FROM k;\n")
                 .arg(3 * part)
-                .arg(2 * part));
+                .arg(2 * part + 5));
     Open();
     messages.clear();
     Dialogs::ClearMessageLog();
@@ -150,8 +148,7 @@ TEST_F(NamescoutLargeWindow, ALibraryThatFailsInALaterPartIsNotShownAsListed) {
     look.stop();
     ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
     EXPECT_EQ(Dialogs::MessageLog().last().explanation,
-              QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
-                             "while it was read."));
+              QStringLiteral("The file holds a value larger than 16 MB, which is not read."));
     EXPECT_LE(most, 2 * part) << "no more than the parts read";
     EXPECT_EQ(w->LSTDomains->ListCount(), 0);
     EXPECT_FALSE(w->ABAddSites->GetIsEnabled());
