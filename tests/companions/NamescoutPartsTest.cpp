@@ -292,4 +292,60 @@ TEST(NamescoutParts, EveryKindOfRowNumberIsListedAsTheToolListsIt) {
     }
 }
 
+// Namescout changing its library while it is listed, by the sqlite3 tool
+// between the first part and the next: the listing is the library as it was
+// when the listing began, whole, never a mix of the two (with row numbers
+// renumbered by VACUUM, parts by number would skip and repeat domains).
+TEST(NamescoutParts, ALibraryChangedWhileListedIsListedAsItWasWhenTheListingBegan) {
+    const int part = NamescoutDB::kDomainPart;
+    const QString numbered = QStringLiteral(
+        "DROP TABLE domains;\nCREATE TABLE domains (domainId INTEGER, domainName TEXT, Created TEXT, currentPageRank "
+        "TEXT, currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, blogRank "
+        "INTEGER, thumbnail TEXT, pageDescription TEXT);\n");
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"the first part deleted and the rest renumbered", "DELETE FROM domains WHERE rowid <= 5000; VACUUM;"},
+        {"domains inserted after and deleted before", "INSERT INTO domains (domainName) VALUES ('late.test'); DELETE "
+                                                      "FROM domains WHERE rowid IN (1, 15000, 29999);"},
+        {"every domain renamed", "UPDATE domains SET domainName = 'renamed-' || domainName;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file =
+            MakeFile(QStringLiteral("Namescout/Namescout Database"),
+                     QStringLiteral("PRAGMA journal_mode=WAL;\n") + QString::fromUtf8(kNamescoutTables) + numbered +
+                         QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                        "INSERT INTO domains (domainId, domainName) SELECT i, 'd'||i||'.test' FROM "
+                                        "k;\n")
+                             .arg(3 * part));
+        const QStringList before = ToolLists(file, QStringLiteral("SELECT domainName FROM domains"));
+        ASSERT_EQ(before.size(), 3 * part);
+        NamescoutDB db;
+        ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+        QStringList listed;
+        int changed = -1; // the sqlite3 tool's exit code
+        const Result<void> read = db.ListDomains(nullptr, [&](KeywordStore& domains) {
+            for (qsizetype i = 0; i < domains.Count(); ++i) {
+                listed << domains.At(i);
+            }
+            if (changed < 0) {
+                QByteArray err;
+                changed = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                             {file, QString::fromUtf8(c.change)}, nullptr, &err);
+                EXPECT_EQ(changed, 0) << err.constData();
+            }
+        });
+        ASSERT_TRUE(read.ok()) << read.failure().message.toStdString();
+        ASSERT_EQ(changed, 0) << "changed while listed";
+        EXPECT_NE(ToolLists(file, QStringLiteral("SELECT domainName FROM domains")), before);
+        EXPECT_EQ(FirstDifference(listed, before), "");
+        // The next listing is the library as it is now.
+        QStringList now;
+        ASSERT_TRUE(db.ListDomains(nullptr, now).ok());
+        EXPECT_EQ(FirstDifference(now, ToolLists(file, QStringLiteral("SELECT domainName FROM domains"))), "");
+    }
+}
+
 } // namespace
