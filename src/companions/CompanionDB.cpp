@@ -444,9 +444,11 @@ CompanionDB::Walk CompanionDB::EachPart(const QString& table, const QString& par
     if (!probed && LastErrorCode != SQLITE_ERROR) {
         return Walk::Failed;
     }
-    if (numbered && numbers == Numbers::RiseOrRepeat) {
-        // Repeats are told apart from a column named "rowid" only by the
-        // table's columns: one that has it is read whole, as a view is.
+    if (numbered) {
+        // A column named "rowid" hides the row numbers: it may hold anything
+        // (rows whose value is NULL no part would hold, repeats no part could
+        // tell from a join's), so a table that has it is read whole, as a
+        // view is.
         bool shadowed = false;
         const bool looked = EachRow(
             QStringLiteral("SELECT count(*) FROM pragma_table_info(?1) WHERE name IN ('rowid', 'oid', '_rowid_') "
@@ -463,26 +465,31 @@ CompanionDB::Walk CompanionDB::EachPart(const QString& table, const QString& par
     if (!numbered) {
         return Walk::Unnumbered;
     }
-    qint64 after = std::numeric_limits<qint64>::min();
+    // The first part starts below every row number, the least (-2^63)
+    // too: SQLite compares a real number with an integer exactly.
+    QVariant after = -1e19;
+    bool any = false; // a row read, whose number is `last`
+    qint64 last = 0;
     for (;;) {
         qint64 inPart = 0;
-        qint64 last = after;
         // Row numbers rise, so every part starts past the one before. A
-        // column of the table named "rowid" may hold anything: one that is no
-        // number, or does not rise, ends the read, or it would never end.
+        // damaged file may answer otherwise: a number that does not rise ends
+        // the read, or it would never end.
         bool disorder = false;
         QVariantList bound = params;
         bound << after << partRows;
         const bool ok = EachRow(partSql, bound, [&](sqlite3_stmt* s) {
             const qint64 number = sqlite3_column_int64(s, 0);
             const bool repeat = numbers == Numbers::RiseOrRepeat && inPart > 0 && number == last;
-            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || (number <= last && !repeat)) {
+            const bool rises = !any || number > last;
+            if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || (!rises && !repeat)) {
                 disorder = true;
                 return kAnswerLimitBytes + 1; // stops the part
             }
             if (!repeat) {
                 ++inPart;
             }
+            any = true;
             last = number;
             return row(s);
         });

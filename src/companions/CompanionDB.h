@@ -124,11 +124,13 @@ protected:
     // hold, so that none grows with the file; `betweenParts` is called
     // between them, and its false ends the walk there (Done). `partSql` selects a part: the row number as its column 0,
     // the rows numbered after ?(n+1) in rising order, at most ?(n+2) numbers,
-    // where n is the number of `params` (bound from ?1); `row` as EachRow's.
+    // where n is the number of `params` (bound from ?1; the first part's
+    // ?(n+1) is a real number below every row number); `row` as EachRow's.
     // Numbers must rise from row to row (else the file is told as damaged,
     // or the walk would never end); with RiseOrRepeat a number may come in
     // several rows one after another (a part that joins a row to several).
-    // A table without row numbers (a view) is left to the caller: Unnumbered.
+    // A table without row numbers (a view, a table without rowid, one whose
+    // column named "rowid" hides them) is left to the caller: Unnumbered.
     enum class Numbers { Rise, RiseOrRepeat };
     enum class Walk { Done, Failed, Unnumbered };
     Walk EachPart(const QString& table, const QString& partSql, const QVariantList& params,

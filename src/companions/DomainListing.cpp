@@ -47,10 +47,12 @@ DomainListing::DomainListing(const QString& file, const DomainGroup* group, Part
         [this, done = std::move(done)](const CompanionRead::Outcome& outcome, CompanionDB&) {
             TakeParts(true);
             Answer answer;
-            answer.ok = outcome.ok;
-            answer.stopped = outcome.stopped;
+            // A Cancel after the worker ended stops the listing too: its
+            // parts not yet taken are dropped, so it is not whole.
+            answer.ok = outcome.ok && !cancelled_;
+            answer.stopped = outcome.stopped || cancelled_;
             answer.error = outcome.error;
-            if (!outcome.stopped && outcome.ok) {
+            if (answer.ok) {
                 answer.domains = std::move(*domains_);
             }
             if (done) {
@@ -69,6 +71,7 @@ DomainListing::~DomainListing() {
 }
 
 void DomainListing::Cancel() {
+    cancelled_ = true;
     {
         const std::lock_guard<std::mutex> hold(waiting_->lock);
         waiting_->closing = true;

@@ -66,6 +66,7 @@ private:
 
     QObject context_; // the GUI thread's end of the parts
     Part part_;
+    bool cancelled_ = false;
     std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
     // What the worker finds without a part handler, kept until the answer is told.
     std::shared_ptr<QStringList> domains_ = std::make_shared<QStringList>();

@@ -205,6 +205,21 @@ Result<void> NamescoutDB::ListDomains(const DomainGroup* group, const TakePart& 
     sqlite3* db = LinksDb->Handle();
     bool recursive = false;
     sqlite3_set_authorizer(db, WalkAuthorizer, &recursive);
+    // The parts are read in one read transaction, so that they are the
+    // library as it was when the listing began, whatever Namescout writes
+    // meanwhile (parts by row number over a library renumbered by VACUUM
+    // would skip and repeat domains). It ends with the walk.
+    struct Snapshot {
+        sqlite3* db;
+        bool began;
+        ~Snapshot() {
+            // (A failed read may have ended it already.)
+            if (began && sqlite3_get_autocommit(db) == 0) {
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }
+        }
+    } snapshot{db,
+               sqlite3_get_autocommit(db) != 0 && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK};
     const Walk walk = group == nullptr
                           ? EachPart(
                                 QStringLiteral("domains"), kLibraryPart, {},

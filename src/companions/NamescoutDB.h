@@ -11,8 +11,10 @@
 //
 // The library and its folder groups are read in parts of kDomainPart rows of
 // the table that holds them ("domains", "groupRelations"; CompanionDB::
-// EachPart), so that a library of any size is listed; a table without row
-// numbers (a view) is read in one query. A smart group's query is one
+// EachPart), so that a library of any size is listed, all in one read
+// transaction, so that they are the library as it was when the listing
+// began whatever Namescout writes meanwhile; a table without row numbers (a
+// view) is read in one query. A smart group's query is one
 // statement, run as the library stores it: its bounds are those of as many
 // part queries as the library has parts (LibraryParts), so that a sound
 // query over a large library ends, and one whose work grows faster than the

@@ -9,6 +9,8 @@
 
 #include "db/KeywordStore.h"
 
+#include <QDir>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -128,6 +130,44 @@ TEST(DomainListing, TheDomainsComeAPartAtATimeAndNoneAfterTheEnd) {
             EXPECT_FALSE(answer) << "nothing is told once the listing is gone";
             EXPECT_EQ(listed, before) << "no part once the listing is gone";
         }
+    }
+}
+
+// The threads of this process.
+int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A Cancel after the worker has read the whole library, before its parts
+// and its answer are taken: the listing answers stopped and hands over
+// nothing more, with a part handler or without, never that it is whole.
+TEST(DomainListing, ACancelAfterTheWorkerEndedAnswersStopped) {
+    // Two parts, which may both wait to be taken: the worker reads them
+    // without waiting and ends.
+    const QString file = LargeNamescout(2 * NamescoutDB::kDomainPart, 0);
+    for (const bool inParts : {true, false}) {
+        SCOPED_TRACE(inParts ? "in parts" : "whole");
+        qint64 handed = 0;
+        std::optional<DomainListing::Answer> answer;
+        auto keep = [&answer](const DomainListing::Answer& a) { answer = a; };
+        const int threads = Threads();
+        std::unique_ptr<DomainListing> listing =
+            inParts ? std::make_unique<DomainListing>(
+                          file, nullptr, [&handed](KeywordStore& p) { handed += p.Count(); }, keep)
+                    : std::make_unique<DomainListing>(file, nullptr, keep);
+        ASSERT_GT(Threads(), threads) << "read on a worker";
+        // Waited for without turning the event loop: nothing is taken yet.
+        for (int i = 0; i < qvtest::kHangMs && Threads() > threads; ++i) {
+            QThread::msleep(1);
+        }
+        ASSERT_EQ(Threads(), threads) << "the worker ended";
+        EXPECT_TRUE(listing->Running()) << "its end is not yet told";
+        listing->Cancel();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
+        EXPECT_FALSE(answer->ok);
+        EXPECT_TRUE(answer->stopped);
+        EXPECT_TRUE(answer->domains.isEmpty());
+        EXPECT_EQ(handed, 0);
     }
 }
 

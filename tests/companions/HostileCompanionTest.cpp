@@ -359,9 +359,10 @@ TEST(HostileCompanion, ATermquarryFileCutShortUnderTheReaderIsToldInPlainWords) 
 }
 
 // A keyword table with a column named "rowid" whose values do not rise (a
-// number, then texts): read in parts by that number, the read would start
-// again and again; it ends at once instead, told in plain words.
-TEST(HostileCompanion, ARowNumberColumnThatDoesNotRiseEndsTheRead) {
+// number, then texts and NULLs), which hides the row numbers: read in parts
+// by that number, the read would lose rows or start again and again; it is
+// read whole instead, as the sqlite3 tool reads it.
+TEST(HostileCompanion, ARowNumberColumnOfAnyValuesIsReadWhole) {
     const QString file =
         MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
                  QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n"
@@ -371,23 +372,24 @@ TEST(HostileCompanion, ARowNumberColumnThatDoesNotRiseEndsTheRead) {
                                 "export INTEGER);\n"
                                 "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
                                 "INSERT INTO suggested (rowid, urlid, keyword, export) SELECT CASE WHEN i=0 THEN 1 "
-                                "ELSE 'k'||i END, 1, 'keyword '||i, 1 FROM k;\n")
+                                "WHEN i%5=0 THEN NULL ELSE 'k'||i END, 1, 'keyword '||i, 1 FROM k;\n")
                      .arg(2 * TermquarryDB::kKeywordPart));
+    const qint64 stored =
+        qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM suggested WHERE export=1 AND urlid=1"))
+            .toLongLong();
+    ASSERT_EQ(stored, 2 * TermquarryDB::kKeywordPart + 1);
     TermquarryDB db;
     ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
-    const QString damaged = QStringLiteral(
-        "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.");
     Dialogs::ClearMessageLog();
     const qint64 cpu = qvtest::ThreadCpuMs();
     QHash<qint64, qint64> counts;
-    EXPECT_FALSE(db.GetKeywordCounts(counts));
-    EXPECT_TRUE(counts.isEmpty());
+    EXPECT_TRUE(db.GetKeywordCounts(counts));
+    EXPECT_EQ(counts, (QHash<qint64, qint64>{{1, stored}}));
     KeywordStore keywords;
-    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Read);
+    EXPECT_EQ(keywords.Count(), stored);
     EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
-    ASSERT_EQ(Dialogs::MessageLog().size(), 2);
-    EXPECT_EQ(Dialogs::MessageLog().at(0).explanation, damaged);
-    EXPECT_EQ(Dialogs::MessageLog().at(1).explanation, damaged);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
 }
 
 // A keyword of 20 MB, more than any value that is read: the window's listing
@@ -425,8 +427,8 @@ TEST(HostileCompanion, AHugeKeywordIsCountedButNotRead) {
 // the bounds of as many part queries, so one whose work grows faster than
 // the library, or whose answer or memory does, still stops, with one plain
 // reason that says what it found; parts are handed over as they are read, so
-// the memory stays small; and a library whose row numbers do not rise ends
-// its read as a damaged file's.
+// the memory stays small; and a library whose column named "rowid" holds
+// any values is read whole.
 TEST(HostileCompanion, OverALibraryOfManyPartsEveryGroupStopsWithOnePlainReason) {
     const QString file = LargeNamescout(30000, 0);
     const QByteArray before = Sha256(file);
@@ -493,25 +495,24 @@ TEST(HostileCompanion, OverALibraryOfManyPartsEveryGroupStopsWithOnePlainReason)
     db.reset();
     EXPECT_EQ(Sha256(file), before);
 
-    // Domains whose "rowid" column does not rise: the library's read in parts
-    // by that number would start again and again; it ends at once.
+    // Domains whose "rowid" column does not rise (a number, then texts and
+    // NULLs): the library's read in parts by that number would lose rows or
+    // start again and again; it is read whole, as the sqlite3 tool reads it.
     const QString disordered =
         MakeFile(QStringLiteral("Namescout/Namescout Database"),
                  QString::fromUtf8(kNamescoutTables) +
                      QStringLiteral("DROP TABLE domains;\n"
                                     "CREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName TEXT);\n"
                                     "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
-                                    "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i=0 THEN 1 ELSE "
-                                    "'k'||i END, 'd'||i||'.test' FROM k;\n")
+                                    "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i=0 THEN 1 WHEN i%5=0 "
+                                    "THEN NULL ELSE 'k'||i END, 'd'||i||'.test' FROM k;\n")
                          .arg(2 * NamescoutDB::kDomainPart));
     auto library = OpenHostile();
-    QStringList domains{QStringLiteral("kept")};
+    QStringList domains;
     const qint64 started = qvtest::ThreadCpuMs();
     const Result<void> listed = library->ListDomains(nullptr, domains);
     EXPECT_LT(qvtest::ThreadCpuMs() - started, kWithinLimitMs);
-    ASSERT_FALSE(listed.ok());
-    EXPECT_EQ(listed.failure().message,
-              QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
-                             "while it was read."));
-    EXPECT_EQ(domains, QStringList{QStringLiteral("kept")});
+    ASSERT_TRUE(listed.ok()) << listed.failure().message.toStdString();
+    EXPECT_EQ(domains.join(QLatin1Char('\n')),
+              qvtest::SqliteQuery(disordered, QStringLiteral("SELECT domainName FROM domains")));
 }

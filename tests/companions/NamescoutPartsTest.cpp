@@ -55,10 +55,14 @@ Listed Stream(NamescoutDB& db, const DomainGroup* group, bool keep, bool library
     return l;
 }
 
-// What the sqlite3 tool lists for the query, one domain a line.
+// What the sqlite3 tool lists for the query, one domain a line, a NULL name
+// as an empty one.
 QStringList ToolLists(const QString& file, const QString& sql) {
-    const QString out = qvtest::SqliteQuery(file, QStringLiteral("SELECT domainName FROM (%1)").arg(sql));
-    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+    const QString out =
+        qvtest::SqliteQuery(file, QStringLiteral("SELECT ifnull(domainName, '<null>') FROM (%1)").arg(sql));
+    QStringList domains = out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+    std::replace(domains.begin(), domains.end(), QStringLiteral("<null>"), QString());
+    return domains;
 }
 
 // A folder's query orders nothing: its domains are compared as a whole.
@@ -185,6 +189,162 @@ TEST(NamescoutParts, FoldersAcrossPartsAreListedAsTheirQueryIs) {
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(l.count, c.count);
         EXPECT_EQ(Sorted(l.kept), Sorted(ToolLists(file, kFolderQuery)));
+    }
+}
+
+// Where the listed domains first differ from the wanted ones, in few words
+// (some are megabytes long); empty when they are the same.
+std::string FirstDifference(const QStringList& listed, const QStringList& wanted) {
+    for (qsizetype i = 0; i < std::max(listed.size(), wanted.size()); ++i) {
+        const QString got = listed.value(i, QStringLiteral("(none)"));
+        const QString want = wanted.value(i, QStringLiteral("(none)"));
+        if (got != want || i >= listed.size() || i >= wanted.size()) {
+            return QStringLiteral("domain %1 of %2 is \"%3\", not \"%4\" of %5")
+                .arg(i + 1)
+                .arg(listed.size())
+                .arg(got.left(40), want.left(40))
+                .arg(wanted.size())
+                .toStdString();
+        }
+    }
+    return {};
+}
+
+// Libraries of every size about a part and of every kind of row number: each
+// is listed whole as the sqlite3 tool lists the library, and each folder as
+// the tool lists its query.
+TEST(NamescoutParts, EveryKindOfRowNumberIsListedAsTheToolListsIt) {
+    const int part = NamescoutDB::kDomainPart;
+    // `count` domains 'd<i>.test' (i from 1) numbered by `number` (SQL of i).
+    auto domains = [](qint64 count, const QString& number) {
+        return QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                              "INSERT INTO domains (%2, domainName) SELECT %3, 'd'||i||'.test' FROM k WHERE %1 > 0;\n")
+            .arg(count)
+            .arg(number.isEmpty() ? QStringLiteral("domainId") : QStringLiteral("rowid"))
+            .arg(number.isEmpty() ? QStringLiteral("i") : number);
+    };
+    const QString noAlias = QStringLiteral(
+        "DROP TABLE domains;\nCREATE TABLE domains (domainId INTEGER, domainName TEXT, Created TEXT, currentPageRank "
+        "TEXT, currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, blogRank "
+        "INTEGER, thumbnail TEXT, pageDescription TEXT);\n");
+    const QString least = QStringLiteral("-9223372036854775808");
+    const struct {
+        const char* name;
+        QString script;
+        qint64 count;
+    } cases[] = {
+        {"no domain", domains(0, {}), 0},
+        {"one domain", domains(1, {}), 1},
+        {"exactly one part", domains(part, {}), part},
+        {"one part and one more", domains(part + 1, {}), part + 1},
+        {"ids with great gaps, the least and the greatest",
+         domains(2 * part + 1, QStringLiteral("CASE i WHEN 1 THEN %1 WHEN 2 THEN 9223372036854775807 ELSE "
+                                              "(i - %2) * 1000000007 END")
+                                   .arg(least)
+                                   .arg(part)),
+         2 * part + 1},
+        {"row numbers without an id column, the least among them",
+         noAlias +
+             domains(part + 1, QStringLiteral("CASE WHEN i = %1 THEN %2 ELSE i - 5000 END").arg(part).arg(least)) +
+             QStringLiteral("UPDATE domains SET domainId = rowid;\n"),
+         part + 1},
+        {"no row numbers",
+         QStringLiteral("DROP TABLE domains;\nCREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName TEXT, "
+                        "Created TEXT, currentPageRank TEXT, currentAlexaRank INTEGER, totalTags INTEGER, totalLinks "
+                        "INTEGER, diggStories INTEGER, blogRank INTEGER, thumbnail TEXT, pageDescription TEXT) "
+                        "WITHOUT ROWID;\n") +
+             domains(part + 1, {}),
+         part + 1},
+        {"a column named rowid, some of it empty",
+         QStringLiteral("DROP TABLE domains;\nCREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName "
+                        "TEXT);\n"
+                        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) INSERT INTO domains "
+                        "(rowid, domainId, domainName) SELECT CASE WHEN i % 7 = 0 THEN NULL ELSE i END, i, "
+                        "'d'||i||'.test' FROM k;\n")
+             .arg(part + 1),
+         part + 1},
+        {"names huge and empty",
+         domains(part + 1, {}) + QStringLiteral("UPDATE domains SET domainName = NULL WHERE domainId % 1000 = 1;\n"
+                                                "UPDATE domains SET domainName = printf('%.*c', 3000000, 'h') WHERE "
+                                                "domainId IN (2, 5000, 10001);\n"),
+         part + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = MakeFile(
+            QStringLiteral("Namescout/Namescout Database"),
+            QString::fromUtf8(kNamescoutTables) + c.script +
+                QStringLiteral("INSERT INTO groups VALUES(2,'Everything in it','',1);\n"
+                               "INSERT INTO groupRelations (rowid, domainId, groupId) SELECT domainId, domainId, 2 "
+                               "FROM domains;\n"));
+        NamescoutDB db;
+        ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+        const Listed library = Stream(db, nullptr, true, false);
+        ASSERT_TRUE(library.ok) << library.error.toStdString();
+        EXPECT_EQ(library.count, c.count);
+        EXPECT_EQ(FirstDifference(library.kept, ToolLists(file, QStringLiteral("SELECT domainName FROM domains"))), "");
+        QList<DomainGroup> groups;
+        ASSERT_TRUE(db.GetGroupNames(groups).ok());
+        ASSERT_EQ(groups.size(), 1);
+        const Listed folder = Stream(db, &groups.first(), true, false);
+        ASSERT_TRUE(folder.ok) << folder.error.toStdString();
+        EXPECT_EQ(FirstDifference(Sorted(folder.kept), Sorted(ToolLists(file, kFolderQuery))), "");
+    }
+}
+
+// Namescout changing its library while it is listed, by the sqlite3 tool
+// between the first part and the next: the listing is the library as it was
+// when the listing began, whole, never a mix of the two (with row numbers
+// renumbered by VACUUM, parts by number would skip and repeat domains).
+TEST(NamescoutParts, ALibraryChangedWhileListedIsListedAsItWasWhenTheListingBegan) {
+    const int part = NamescoutDB::kDomainPart;
+    const QString numbered = QStringLiteral(
+        "DROP TABLE domains;\nCREATE TABLE domains (domainId INTEGER, domainName TEXT, Created TEXT, currentPageRank "
+        "TEXT, currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, blogRank "
+        "INTEGER, thumbnail TEXT, pageDescription TEXT);\n");
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"the first part deleted and the rest renumbered", "DELETE FROM domains WHERE rowid <= 5000; VACUUM;"},
+        {"domains inserted after and deleted before", "INSERT INTO domains (domainName) VALUES ('late.test'); DELETE "
+                                                      "FROM domains WHERE rowid IN (1, 15000, 29999);"},
+        {"every domain renamed", "UPDATE domains SET domainName = 'renamed-' || domainName;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file =
+            MakeFile(QStringLiteral("Namescout/Namescout Database"),
+                     QStringLiteral("PRAGMA journal_mode=WAL;\n") + QString::fromUtf8(kNamescoutTables) + numbered +
+                         QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                        "INSERT INTO domains (domainId, domainName) SELECT i, 'd'||i||'.test' FROM "
+                                        "k;\n")
+                             .arg(3 * part));
+        const QStringList before = ToolLists(file, QStringLiteral("SELECT domainName FROM domains"));
+        ASSERT_EQ(before.size(), 3 * part);
+        NamescoutDB db;
+        ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+        QStringList listed;
+        int changed = -1; // the sqlite3 tool's exit code
+        const Result<void> read = db.ListDomains(nullptr, [&](KeywordStore& domains) {
+            for (qsizetype i = 0; i < domains.Count(); ++i) {
+                listed << domains.At(i);
+            }
+            if (changed < 0) {
+                QByteArray err;
+                changed = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                             {file, QString::fromUtf8(c.change)}, nullptr, &err);
+                EXPECT_EQ(changed, 0) << err.constData();
+            }
+        });
+        ASSERT_TRUE(read.ok()) << read.failure().message.toStdString();
+        ASSERT_EQ(changed, 0) << "changed while listed";
+        EXPECT_NE(ToolLists(file, QStringLiteral("SELECT domainName FROM domains")), before);
+        EXPECT_EQ(FirstDifference(listed, before), "");
+        // The next listing is the library as it is now.
+        QStringList now;
+        ASSERT_TRUE(db.ListDomains(nullptr, now).ok());
+        EXPECT_EQ(FirstDifference(now, ToolLists(file, QStringLiteral("SELECT domainName FROM domains"))), "");
     }
 }
 

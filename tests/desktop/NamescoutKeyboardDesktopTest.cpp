@@ -78,4 +78,26 @@ TEST_F(NamescoutKeyboard, AfterEachMessageTheKeyboardIsBackInTheList) {
     qvtest::Pump(5);
 }
 
+// Quit while the window lists a library of a million domains, some of them
+// shown: the program quits without a word, the window and its listing go,
+// and the library stays as Namescout left it.
+TEST_F(NamescoutKeyboard, QuittingWhileALibraryIsListedEndsTheListing) {
+    QDir().mkpath(companiontest::DataHome());
+    const QString file = companiontest::LargeNamescout(1000000, 0);
+    const QByteArray before = companiontest::Sha256(file);
+    QStringList asked;
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
+        asked << r.message;
+        return Dialogs::Button::Action;
+    });
+    const QPointer<WNDNamescout> w = WNDNamescout::Get();
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return w->LSTDomains->ListCount() > 0; }));
+    ASSERT_TRUE(w->Listing()) << "a part is shown while the rest are read";
+    app->DoMenuCommand(QStringLiteral("FileQuit"));
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return app->IsClosed(); })) << "Quit did not quit";
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return w.isNull(); })) << "the window is gone";
+    EXPECT_EQ(companiontest::Sha256(file), before);
+}
+
 } // namespace

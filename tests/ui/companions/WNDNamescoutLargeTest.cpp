@@ -13,6 +13,8 @@
 #include "widgets/controls/AquaButton.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -120,21 +122,90 @@ TEST_F(NamescoutLargeWindow, AMillionDomainsAndASoundGroupOverThemAreListed) {
     EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
-// A library whose later part cannot be read (its row numbers stop rising
-// after two parts): the parts listed before it are not the library, so the
-// list is emptied and the reason told once.
+// While a large listing is under way, some of its parts shown: another
+// group chosen lists that group alone (no domain of the listing it stopped),
+// the library chosen again lists it whole, a Cancel empties the list, and a
+// window closed goes at once and lists the library whole when it opens
+// again; meanwhile the window's status says how many it has listed, what
+// its list shows.
+TEST_F(NamescoutLargeWindow, AListingStoppedMidwayLeavesNoneOfItsDomains) {
+    constexpr int kMillion = 1000000;
+    const QString file = companiontest::LargeNamescout(kMillion, 0);
+    Open();
+    messages.clear();
+    WNDNamescout* w = WNDNamescout::Get();
+    ASSERT_TRUE(Listed(w));
+    ASSERT_EQ(w->LSTDomains->ListCount(), kMillion);
+    const QStringList seven = [] {
+        QStringList domains;
+        for (int i = 1; i <= 13; ++i) {
+            domains << companiontest::LargeDomain(i);
+        }
+        return domains;
+    }();
+    // Starts listing every domain, and answers once some are shown.
+    auto midway = [&] {
+        w->LSTGroups->SetListIndex(GroupRow(w, QStringLiteral("Seven likes")));
+        ASSERT_TRUE(Listed(w));
+        w->LSTGroups->SetListIndex(GroupRow(w, QStringLiteral("Everything")));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LSTDomains->ListCount() > 0; }, qvtest::kHangMs));
+        ASSERT_TRUE(w->Listing()) << "a part is shown while the rest are read";
+        const int shown = w->LSTDomains->ListCount();
+        ASSERT_LT(shown, kMillion);
+        EXPECT_EQ(w->StatListing->text(),
+                  QStringLiteral("Listing the domains… %1 so far").arg(QLocale().toString(shown)));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+        int count;
+        QStringList first; // the first rows
+    };
+    const Case cases[] = {
+        {"another group chosen", [&] { w->LSTGroups->SetListIndex(GroupRow(w, QStringLiteral("Seven likes"))); }, 13,
+         seven},
+        {"the library chosen", [&] { w->LSTGroups->SetListIndex(0); }, kMillion, seven.mid(0, 2)},
+        {"Cancel", [&] { w->ABCancelListing->OnAction(); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        midway();
+        c.then();
+        ASSERT_TRUE(Listed(w));
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+        EXPECT_FALSE(w->StatListing->isVisible());
+        const QStringList rows = Rows(w->LSTDomains);
+        ASSERT_EQ(rows.size(), c.count);
+        EXPECT_EQ(rows.mid(0, int(c.first.size())), c.first);
+        if (c.count == kMillion) {
+            EXPECT_EQ(rows.last(), companiontest::LargeDomain(kMillion));
+        }
+        EXPECT_EQ(rows.count(companiontest::LargeDomain(20)), c.count == kMillion ? 1 : 0);
+    }
+    midway();
+    EXPECT_TRUE(qvtest::ReturnsWithoutTurningTheLoop([&] { w->CloseWindowNow(); }));
+    qvtest::Pump(5);
+    EXPECT_EQ(WNDNamescout::Peek(), nullptr);
+    w = WNDNamescout::Get();
+    ASSERT_TRUE(Listed(w));
+    EXPECT_EQ(w->LSTDomains->ListCount(), kMillion);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    Close(w);
+}
+
+// A library whose later part cannot be read (a domain of the third part
+// holds more than any value read): the parts listed before it are not the
+// library, so the list is emptied and the reason told once.
 TEST_F(NamescoutLargeWindow, ALibraryThatFailsInALaterPartIsNotShownAsListed) {
     const int part = NamescoutDB::kDomainPart;
     companiontest::MakeFile(
         QStringLiteral("Namescout/Namescout Database"),
         QString::fromUtf8(companiontest::kNamescoutTables) +
-            QStringLiteral("DROP TABLE domains;\n"
-                           "CREATE TABLE domains (rowid, domainId INTEGER PRIMARY KEY, domainName TEXT);\n"
-                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
-                           "INSERT INTO domains (rowid, domainName) SELECT CASE WHEN i<=%2 THEN i ELSE 'k'||i END, "
-                           "'d'||i||'.test' FROM k;\n")
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                           "INSERT INTO domains (domainId, domainName) SELECT i, CASE WHEN i=%2 THEN printf('%.*c', "
+                           "17000000, 'h') ELSE 'd'||i||'.test' END FROM k;\n")
                 .arg(3 * part)
-                .arg(2 * part));
+                .arg(2 * part + 5));
     Open();
     messages.clear();
     Dialogs::ClearMessageLog();
@@ -150,8 +221,7 @@ TEST_F(NamescoutLargeWindow, ALibraryThatFailsInALaterPartIsNotShownAsListed) {
     look.stop();
     ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
     EXPECT_EQ(Dialogs::MessageLog().last().explanation,
-              QStringLiteral("Part of the file could not be read: it is damaged, or it was cut short or changed "
-                             "while it was read."));
+              QStringLiteral("The file holds a value larger than 16 MB, which is not read."));
     EXPECT_LE(most, 2 * part) << "no more than the parts read";
     EXPECT_EQ(w->LSTDomains->ListCount(), 0);
     EXPECT_FALSE(w->ABAddSites->GetIsEnabled());
