@@ -201,6 +201,40 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
+    <message id="App.kDatabaseMissing">
+        <source>The database was not found.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kDatabaseMissingMSG">
+        <source>There is no file at &quot;%1&quot;, where Quorvane keeps its database, yet your saved analyses and report templates name websites and keywords of it. If the file was moved away, or is on a disk that is not connected, quit, put it back and start Quorvane again: everything is then as before. A new, empty database starts without your websites, and the analyses and templates then name none of them.</source>
+        <extracomment>Explanation of a message at start-up; %1: the database file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kDatabaseLinkMissingMSG">
+        <source>&quot;%1&quot; is a link to &quot;%2&quot;, and there is no file there: it may be on a disk that is not connected. Quit, connect the disk or put the file back, and start Quorvane again: everything is then as before. A new, empty database is made at &quot;%2&quot; and starts without your websites.</source>
+        <extracomment>Explanation of a message at start-up; %1: the database&apos;s path (a symbolic link), %2: the file it leads to.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kFolderAsideOffer">
+        <source>Start with a New Database moves the folder, unchanged, to &quot;%1&quot; beside it and makes a new, empty database in its place.</source>
+        <extracomment>Paragraph of a message at start-up; %1: the name the folder would be given.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kFolderNotMoved">
+        <source>The folder could not be moved aside.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kFolderNotMovedMSG">
+        <source>&quot;%1&quot; stays where it is (%2). Quorvane quits without a database.</source>
+        <extracomment>Explanation of a message at start-up; %1: the folder&apos;s path, %2: why it could not be renamed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
     <message id="App.kPreparingDatabase">
         <source>Preparing the Database</source>
         <translation type="unfinished"></translation>
@@ -891,6 +925,18 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
+    <message id="CompanionDB.kCompanionStepsForOneRow">
+        <source>Reading the file went through more than %1 million steps, in which it found one row, and was stopped.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of millions.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionStepsForRows">
+        <source>Reading the file went through more than %1 million steps, in which it found %2 rows, and was stopped.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of millions, %2: a number of rows (2 or more).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
     <message id="CompanionDB.kCompanionTooMuchWork">
         <source>Reading the file took more than %1 seconds of processor time and was stopped.</source>
         <extracomment>Why a companion program&apos;s file was not read; %1: a number of seconds.</extracomment>
@@ -1290,6 +1336,73 @@ The report server&apos;s address does not begin with https://, so the report was
         <extracomment>Said after an optimisation; %1: the copies an earlier optimisation left (one per line).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kRecordSetAside">
+        <source>The list of compacted copies beside the database was not a file this program writes, so it was not read; it was kept as %1.</source>
+        <extracomment>Said after an optimisation; %1: the name the unreadable record of copies was given (a path).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kTitle">
+        <source>Database Busy</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kBusy">
+        <source>The database is busy.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kOtherProgram">
+        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %1 seconds. Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheck">
+        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %1 seconds. Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorker">
+        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %1 seconds. Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kNotSaved">
+        <source>Your change could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kOtherProgramTooLong">
+        <source>Another program kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckTooLong">
+        <source>A rank check kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
+        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerTooLong">
+        <source>An import, a deletion or the optimization of the database kept it busy for more than %1 seconds. Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kCancelled">
+        <source>You stopped waiting for the busy database. Nothing of the change was kept.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kEnded">
+        <source>Quorvane is ending. Nothing of the change was kept.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
     <message id="FilterCondition.kNulInQuotedValue">
         <source>a quoted value holds a NUL character</source>
@@ -2100,6 +2213,14 @@ The file “%2” was left as it was.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
+    <message id="Preferences.kNotSavedNowExpl">
+        <source>%1
+
+The file “%2” was left as it was. Quorvane keeps what you saved and writes it again at your next save and when it quits.</source>
+        <extracomment>Explanation of a message naming what was not saved; %1: why (a sentence), %2: the preferences file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
     <message id="Preferences.kNotReplaced">
         <source>The existing preferences file could not be read at start-up, so it was not replaced.</source>
         <translation type="unfinished"></translation>
@@ -2122,6 +2243,12 @@ The file “%2” was left as it was.</source>
     </message>
     <message id="Preferences.kHoldsNoSettings">
         <source>it holds no settings</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kLargerThanAnyPreferences">
+        <source>it is larger than %1 MB, more than any preferences hold</source>
+        <extracomment>Why the preferences file was set aside (inside a sentence); %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
@@ -2961,6 +3088,18 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
+    <message id="WNDNamescout.kListingTheDomainsSoFar">
+        <source>Listing the domains… %1 so far</source>
+        <extracomment>Status of the Namescout window; %1: how many domains are listed so far.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kTooManyDomains">
+        <source>They hold more than 4 GB of text, more than the list holds, and were not listed.</source>
+        <extracomment>Why the Namescout window could not list a group&apos;s domains.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
     <message id="WNDNamescout.kListingTheGroups">
         <source>Listing the groups…</source>
         <translation type="unfinished"></translation>
@@ -3315,6 +3454,51 @@ The website was deleted in the meantime; neither it nor its keywords are part of
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
+    <message id="WNDCompareGraph.kAnalysisNotWritten">
+        <source>The analysis “%1” was not saved.</source>
+        <extracomment>Message over the reason the preferences file could not be written; %1: the analysis&apos; name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kAnalysisNotDeleted">
+        <source>The analysis “%1” was not deleted.</source>
+        <extracomment>Message over the reason the preferences file could not be written; %1: the analysis&apos; name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSaveAgain">
+        <source>The window keeps your choices: choose Save Analysis… again once the file can be written.</source>
+        <extracomment>Follows the reason a save of the preferences failed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kStillListed">
+        <source>The analysis is still listed and kept in the file.</source>
+        <extracomment>Follows the reason a save of the preferences failed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kKeywordsNotListed">
+        <source>The keywords of %1 could not all be listed.
+
+%2</source>
+        <extracomment>Message, then the reason after the blank line; %1: a website&apos;s address, %2: why (one sentence).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kStillListing">
+        <source>The keywords are still being listed.
+
+Save the analysis once every keyword of the ticked websites is in the list.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kKeywordsComingHeader">
+        <source>%1 (listing keywords…)</source>
+        <extracomment>A website&apos;s heading in the keyword list while its keywords are read; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
     <message id="WNDCompareGraph.kTemplateTitle">
         <source>Template Title</source>
         <translation type="unfinished"></translation>
@@ -3410,6 +3594,12 @@ This action can not be undone.</source>
     </message>
     <message id="WNDCrashReporter.kWithoutYourNameEMail">
         <source>Without your name, e-mail address, and steps to reproduce this error we may not be able to resolve it and contact you when it is fixed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kSendingTheReport">
+        <source>Sending the report</source>
+        <extracomment>Spoken name of the crash reporter&apos;s busy wheel, which turns while the report is sent.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
@@ -3603,6 +3793,33 @@ You need to enter a condition that must be met to filter your content.</source>
         <source>Max Ranking</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/MainStrings.h</extra-Declared>
+    </message>
+    <message id="StoredIdsUpkeep.kDropNotSaved">
+        <source>Your saved analyses and report templates could not be saved without the deleted websites and keywords.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/StoredIdsUpkeep.cpp</extra-Declared>
+    </message>
+    <message id="StoredIdsUpkeep.kEmptiedInNewDatabase">
+        <source>Some saved analyses and report templates name nothing in the new database.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/StoredIdsUpkeep.cpp</extra-Declared>
+    </message>
+    <message id="StoredIdsUpkeep.kEmptiedInNewDatabaseExpl">
+        <source>The new database holds none of the websites and keywords they named. Choose their websites and keywords again, or delete them.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/StoredIdsUpkeep.cpp</extra-Declared>
+    </message>
+    <message id="StoredIdsUpkeep.kEmptiedAnalyses">
+        <source>These analyses now name no website or keyword: %1.</source>
+        <extracomment>A paragraph of a message at start-up; %1: the analyses&apos; names, each in quotes, separated by commas.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/StoredIdsUpkeep.cpp</extra-Declared>
+    </message>
+    <message id="StoredIdsUpkeep.kEmptiedTemplates">
+        <source>These report templates now name no website or keyword: %1.</source>
+        <extracomment>A paragraph of a message at start-up; %1: the templates&apos; names, each in quotes, separated by commas.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/StoredIdsUpkeep.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kImportingKeywords">
         <source>Importing keywords</source>
@@ -3854,15 +4071,63 @@ You must wait until the rank check has completed or cancel the rank check.</sour
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
-    <message id="WNDMain.kConfirmDeleteKeywords">
-        <source>Are you sure you want to delete the selected keywords?
+    <message id="WNDMain.kConfirmDeleteKeyword">
+        <source>Are you sure you want to delete the keyword &quot;%1&quot;?
 
-You will lose all past ranking data for these keywords. This action can not be undone.</source>
+You will lose all past ranking data for this keyword. This action can not be undone.</source>
+        <extracomment>Question before a keyword is deleted, then its explanation after the blank line; %1: the keyword.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
-    <message id="WNDMain.kErrorDeletingChecks">
-        <source>Error deleting checks for keywords.</source>
+    <message id="WNDMain.kConfirmDeleteKeywords" numerus="yes">
+        <source>Are you sure you want to delete these %n keywords?
+
+%1
+
+You will lose all past ranking data for these keywords. This action can not be undone.</source>
+        <extracomment>Question before several keywords are deleted, then the keywords one a line, then the explanation; %n: how many, %1: the keywords&apos; lines.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kMoreKeywords" numerus="yes">
+        <source>and %n more</source>
+        <extracomment>Last line of a cut-short list of keywords to delete; %n: how many more are not listed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywordsNotDeletedListChanged">
+        <source>No keyword was deleted.
+
+The keywords list changed while the question was open. Select the keywords again and delete them.</source>
+        <extracomment>Message, then its explanation after the blank line.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kConfirmDeleteWebsiteNamed">
+        <source>Are you sure you want to delete the website %1?
+
+You will lose all past rank data for this website. This action can not be undone.</source>
+        <extracomment>Question before a website is deleted, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kWebsiteNotDeletedListChanged">
+        <source>No website was deleted.
+
+The websites list changed while the question was open. Select the website again and delete it.</source>
+        <extracomment>Message, then its explanation after the blank line.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kWebsiteNotDeletedGone">
+        <source>The website %1 was not deleted.
+
+It was deleted or changed while the question was open.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3899,6 +4164,11 @@ The website %1 was deleted or changed during the import.</source>
         <source>Export Table As XML</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMainExport.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kPreferencesNotSaved">
+        <source>The preferences you set could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kDefaultColor">
         <source>Default Color</source>
@@ -4395,6 +4665,11 @@ The website was deleted in the meantime; no other website gets its profile.</sou
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
+    <message id="WNDFTPUpload.kAccountsNotSaved">
+        <source>Your FTP accounts could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
     <message id="WNDFTPUpload.kSecureFTP">
         <source>Secure FTP</source>
         <translation type="unfinished"></translation>
@@ -4714,6 +4989,11 @@ You can edit your default company details in the Preferencs.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
     </message>
+    <message id="WNDReportOptions.kAppearanceNotSaved">
+        <source>The report appearance could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
     <message id="WNDReportOptions.kHeaderTextColor">
         <source>Header Text Color:</source>
         <translation type="unfinished"></translation>
@@ -5007,7 +5287,7 @@ These sections now report on the newest check, of %1: %2.</source>
     <message id="WNDReports.kAnalysisGone">
         <source>No graph was added for the analysis “%1”.
 
-Every website it compares was deleted.</source>
+It has no website left to compare: none of the websites it names is in the database any more.</source>
         <extracomment>Message, then its explanation after the blank line; %1: the analysis&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsSections.cpp</extra-Declared>
@@ -5024,9 +5304,32 @@ Every website it compares was deleted.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
     </message>
+    <message id="WNDReports.kTemplateNotSaved">
+        <source>The report template “%1” could not be saved.</source>
+        <extracomment>Message of the reports window; %1: the template&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kRenameNotSaved">
+        <source>The report template’s new name “%1” could not be saved.</source>
+        <extracomment>Message of the reports window; %1: the template&apos;s new name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeleteNotSaved">
+        <source>The deletion of the report template “%1” could not be saved.</source>
+        <extracomment>Message of the reports window; %1: the template&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
     <message id="WNDVariables.kVariables">
         <source>Variables</source>
         <extracomment>Title of the report variables window.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
+    </message>
+    <message id="WNDVariables.kVariablesNotSaved">
+        <source>The report variables could not be saved.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
     </message>
@@ -5117,6 +5420,23 @@ Its website %1 was deleted in the meantime; nothing was written.</source>
     </message>
     <message id="ResultsPane.kExportTableAsTabDelimited">
         <source>Export Table As Tab Delimited</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kFilterNotSaved">
+        <source>The filter &quot;%1&quot; could not be saved.</source>
+        <extracomment>Message; %1: the saved filter&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kFiltersNotSaved">
+        <source>Your saved filters could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kFilterDeleteNotSaved">
+        <source>The deletion of the filter &quot;%1&quot; could not be saved.</source>
+        <extracomment>Message; %1: the saved filter&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
@@ -5351,6 +5671,22 @@ https://hunspell.github.io</source>
         <source>A search can not be removed while the rankings are being checked.
 
 Remove it once the check has finished.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kConfirmRemoveSearchNamed">
+        <source>Are you sure you want to delete the search of %1 for %2?
+
+The data for this search will be lost. This action can not be undone.</source>
+        <extracomment>Question before a search is removed, then its explanation after the blank line; %1: the search&apos;s date and time as listed, %2: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kSearchNotRemovedListChanged">
+        <source>The search was not removed.
+
+The list of searches changed while the question was open. Select the search again and remove it.</source>
+        <extracomment>Message, then its explanation after the blank line.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>

@@ -123,5 +123,27 @@ Each such byte shows as “�”; correct those keywords before importing them.
         </translation>
         <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
     </message>
+    <message id="WNDMain.kConfirmDeleteKeywords" numerus="yes">
+        <source>Are you sure you want to delete these %n keywords?
+
+%1
+
+You will lose all past ranking data for these keywords. This action can not be undone.</source>
+        <extracomment>Question before several keywords are deleted, then the keywords one a line, then the explanation; %n: how many, %1: the keywords&apos; lines.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kMoreKeywords" numerus="yes">
+        <source>and %n more</source>
+        <extracomment>Last line of a cut-short list of keywords to delete; %n: how many more are not listed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
 </context>
 </TS>

@@ -205,6 +205,9 @@ Stored StoreVisits(RankDB& db, qint64 urlId, const QString& url, const KeywordVi
     bool gone = false;
     {
         cDB::Operation op(db);
+        if (!op.Started()) {
+            return Stored::Failed; // nothing written: the change could not begin
+        }
         gone = !db.WebsiteStillIs(urlId, url);
         for (qsizetype i = 0; !gone && i < visits.Keywords().size(); ++i) {
             const QString& keyword = visits.Keywords()[i];
@@ -215,10 +218,13 @@ Stored StoreVisits(RankDB& db, qint64 urlId, const QString& url, const KeywordVi
         }
         ok = op.Finish(ok) && ok;
     }
+    // The lock taken to look at the website is let go even when it was gone
+    // and nothing was written: no transaction stays open.
+    const bool committed = db.CommitDB();
     if (gone) {
         return Stored::WebsiteGone;
     }
-    return db.CommitDB() && ok ? Stored::All : Stored::Failed;
+    return committed && ok ? Stored::All : Stored::Failed;
 }
 
 } // namespace AnalyticsFeeds

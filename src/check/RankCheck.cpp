@@ -183,6 +183,9 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     const quint64 run = ++runNumber_;
     if (!db->BeginCheckRun(planned, checkDate_)) {
         if (cDB::IsWriteFailure(db->LastErrorCode)) {
+            // What of the record was written waits for no commit: nothing of
+            // it stays open while the check ends.
+            db->RollBackDB();
             EndAfterFailedWrite();
             return true;
         }

@@ -161,6 +161,8 @@ void CompanionDB::SetStepLimitOfNew(qint64 steps) {
 }
 
 CompanionDB::CompanionDB() : stepLimit_(stepLimitOfNew.load()) {
+    // A listing reads the library as it was when it began, over many turns.
+    readsAtRest_ = true;
     PreventDBWriting = true;
     OpenReadOnly = true;
     SetShape(kCompanionFile(), {});

@@ -570,6 +570,14 @@ QString cDB::OpenAtRest() const {
     if (!LinksDb || !LinksDb->InTransaction()) {
         return QString();
     }
+    if (readsAtRest_ && LinksDb->Handle() && sqlite3_txn_state(LinksDb->Handle(), nullptr) == SQLITE_TXN_READ) {
+        return QString();
+    }
+    // A change waiting for the busy database is an action under way, not rest:
+    // the loop turns for the wait (the checkpoint thread's cut of the log, say).
+    if (DatabaseWait::Waiting()) {
+        return QString();
+    }
     if (ownedTransaction_) {
         return QStringLiteral("the transaction begun at %1 on %2").arg(transactionPlace_, DataBaseFile);
     }

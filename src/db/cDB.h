@@ -306,6 +306,10 @@ public:
     };
 
 protected:
+    // A file of another program read as one snapshot across turns of the event
+    // loop (a companion's listing in parts): its read transaction, which holds
+    // no write lock, may stay open while the program rests; a write may not.
+    bool readsAtRest_ = false;
     // Events, raised to the subclass.
     virtual void CreateTables() {}
     virtual void VersionUpdated() {}

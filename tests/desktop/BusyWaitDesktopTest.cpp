@@ -95,9 +95,10 @@ private:
     QPointer<QWidget> window_;
 };
 
+// Asked once, naming the keyword the user chose.
 bool AsksToDelete(const QStringList& messages) {
     return messages.size() == 1 &&
-           messages.first().startsWith(QStringLiteral("Are you sure you want to delete the selected keywords?"));
+           messages.first().startsWith(QStringLiteral("Are you sure you want to delete the keyword \"blue hats\"?"));
 }
 
 DatabaseWaitWindow* ShownWaitWindow() {

@@ -1390,7 +1390,10 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
                 operation.Finish(id >= 0 || gone);
             }
         }
-        if (id >= 0 && !db.CommitDB()) {
+        // The lock taken to look at the website is let go even when nothing
+        // was written (the website gone): no transaction stays open at rest.
+        const bool committed = !began || db.CommitDB();
+        if (id >= 0 && !committed) {
             id = -1; // refused and reported; the windows that followed the add read the file again
             Q_EMIT db.Changes().KeywordsChanged(urlId);
         }

@@ -1,5 +1,7 @@
 #include "widgets/lists/cLSTKeywords.h"
 
+#include "db/DatabaseWait.h"
+
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -41,6 +43,7 @@ QString CheckedIds(const ListBox& list, const std::function<qint64(int)>& id) {
 
 Refusal Refusal::Of(const cDB& db) {
     Refusal refusal;
+    refusal.byTheWait_ = DatabaseWait::Refusal().has_value();
     if (db.LinksDb) {
         refusal.code_ = db.LinksDb->ErrorCode();
         refusal.message_ = db.LinksDb->ErrorMessage();
@@ -50,6 +53,9 @@ Refusal Refusal::Of(const cDB& db) {
 }
 
 void Refusal::Tell(cDB& db) const {
+    if (byTheWait_) {
+        return;
+    }
     if (code_ == 0) {
         // No file open: nothing could be written.
         MGlobals::ShowNotice(cDBStrings::kWriteFailed() + QStringLiteral("\n\n") + cDBStrings::kNotOpened());

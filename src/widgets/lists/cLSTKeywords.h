@@ -42,10 +42,13 @@ public:
     // What the database answered the operation that did not begin.
     static Refusal Of(const cDB& db);
     // Shows it as the database shows a refused write: in plain words, that
-    // nothing of the change was kept.
+    // nothing of the change was kept. A change the busy database's wait
+    // refused is not told again: the wait told the limit, and a Cancel or an
+    // end is the user's own.
     void Tell(cDB& db) const;
 
 private:
+    bool byTheWait_ = false;
     int code_ = 0;
     QString message_;
     WriteFailure::Fault fault_;

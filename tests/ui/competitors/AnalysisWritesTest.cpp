@@ -205,7 +205,7 @@ TEST_F(Fixture, SaveAnalysisLeavesTheDatabaseFreeForAnotherProgramsWrite) {
         const QString tool = qvtest::RequireTool(QStringLiteral("sqlite3"));
         QByteArray out, err;
         if (c.websiteGone) {
-            ASSERT_EQ(qvtest::RunProgram(tool, {"-bail", db->DataBaseFile}, &out, &err, 60000,
+            ASSERT_EQ(qvtest::RunProgram(tool, {"-bail", db->DataBaseFile}, &out, &err,
                                          "DELETE FROM keywords WHERE urlId=2; DELETE FROM urls WHERE id=2;"),
                       0)
                 << err.constData();
@@ -215,7 +215,7 @@ TEST_F(Fixture, SaveAnalysisLeavesTheDatabaseFreeForAnotherProgramsWrite) {
         EXPECT_EQ(messages.size(), c.websiteGone ? 1 : 0) << messages.join('|').toStdString();
         EXPECT_NE(sqlite3_get_autocommit(db->LinksDb->Handle()), 0) << "a transaction is open";
         // No busy wait: a lock the program held would refuse this at once.
-        ASSERT_EQ(qvtest::RunProgram(tool, {"-bail", db->DataBaseFile}, &out, &err, 60000,
+        ASSERT_EQ(qvtest::RunProgram(tool, {"-bail", db->DataBaseFile}, &out, &err,
                                      "BEGIN IMMEDIATE; INSERT INTO urls (url) VALUES ('http://after.example/'); "
                                      "COMMIT;"),
                   0)

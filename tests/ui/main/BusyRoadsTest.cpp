@@ -29,7 +29,6 @@ enum class Hold {
     Free,      // not at all
     LetGo,     // from before the road until its wait has begun
     PastLimit, // from before the road until after the wait's limit
-    EndDuring, // until the end of the session comes during the wait
     FullDisk,  // not at all, but no file may grow (a full disk to this process): the commit fails
 };
 
@@ -41,15 +40,14 @@ const char* Name(Hold hold) {
         return "lock let go during the wait";
     case Hold::PastLimit:
         return "lock held past the limit";
-    case Hold::EndDuring:
-        return "an end during the wait";
     case Hold::FullDisk:
         return "a full disk";
     }
     return "";
 }
 
-const QString kBusyWords = QStringLiteral("was writing the database and did not finish in time");
+// The busy database's wait tells the limit in these words.
+const QString kBusyWords = QStringLiteral("kept the database busy for more than");
 const QString kMoment = QStringLiteral("2023-06-01 08:00:00");
 
 class BusyRoads : public MainFixture {
@@ -281,8 +279,10 @@ public:
                     QStringLiteral("would be larger than the system lets this program write")))
                     << qPrintable(told.first().explanation);
             } else {
+                // Told by the wait as it reaches the limit, inside the road; the
+                // road then puts the stored values back (checked below).
                 EXPECT_TRUE(told.first().explanation.contains(kBusyWords)) << qPrintable(told.first().explanation);
-                EXPECT_EQ(shownAtTheRefusal, "") << "the stored values are back as the refusal is told";
+                EXPECT_NE(shownAtTheRefusal, "(not told)") << "told by the wait's words";
             }
         }
         EXPECT_EQ(ListsVersusFile(), "");
@@ -353,17 +353,17 @@ class EveryRoad : public BusyRoadsTable, public ::testing::WithParamInterface<st
 
 TEST_P(EveryRoad, IsStoredWholeOrRefusedWholeToldAndShownAsStored) {
     const auto [road, hold] = GetParam();
-    if (hold == Hold::EndDuring) {
-        GTEST_SKIP() << "An end of the session during the wait needs the wait that the end ends: today the wait "
-                        "goes on to its limit, and the road is then refused as when the lock is held past it.";
-    }
     Run(kRoads[road], hold);
 }
 
+// An end of the session during the wait ends the process's event loops for
+// good, so it is shown in processes of their own: BusyWaitEnd (the real start,
+// TERM during a keyword add's wait) and DatabaseWait.AnEndDuringAWait… (the
+// wait refused at once, every later one too, nothing written).
+
 INSTANTIATE_TEST_SUITE_P(Roads, EveryRoad,
                          ::testing::Combine(::testing::Range(0, int(std::size(kRoads))),
-                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit, Hold::EndDuring,
-                                                              Hold::FullDisk)),
+                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit, Hold::FullDisk)),
                          [](const ::testing::TestParamInfo<EveryRoad::ParamType>& param) {
                              std::string name = kRoads[std::get<0>(param.param)].name;
                              name += std::string("_") + Name(std::get<1>(param.param));

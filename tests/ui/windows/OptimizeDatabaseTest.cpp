@@ -9,6 +9,8 @@
 #include "db/DatabaseOptimizer.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 
+#include "runtime/LoopGuard.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -244,7 +246,10 @@ TEST_F(OptimizeFixture, NothingStartsWhileThePendingWorkCannotBeCommitted) {
         return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
     }));
     const QString before = Count(QStringLiteral("1"));
-    // Pending on the program's own connection, not yet committed.
+    // Pending on the program's own connection, not yet committed, while the
+    // window runs: a program left so by a fault elsewhere, which the guard
+    // would stop at the window's first rest.
+    const LoopGuard::Unguarded unguarded;
     ASSERT_TRUE(db()->SQLExecute(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
                        "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
