@@ -363,7 +363,8 @@ TEST_P(EveryRoad, IsStoredWholeOrRefusedWholeToldAndShownAsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, EveryRoad,
                          ::testing::Combine(::testing::Range(0, int(std::size(kRoads))),
-                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit, Hold::FullDisk)),
+                                            ::testing::Values(Hold::Free, Hold::LetGo, Hold::PastLimit,
+                                                              Hold::FullDisk)),
                          [](const ::testing::TestParamInfo<EveryRoad::ParamType>& param) {
                              std::string name = kRoads[std::get<0>(param.param)].name;
                              name += std::string("_") + Name(std::get<1>(param.param));
