@@ -150,8 +150,14 @@ public:
 
     qsizetype Count() const { return qsizetype(ids.size()); }
     std::string_view Utf8(qsizetype row) const {
-        const auto after =
-            std::upper_bound(parts.begin(), parts.end(), row, [](qsizetype r, const Part& p) { return r < p.start; });
+        // Rows listed one by one fill a store each of kKeywordsPerStore: the
+        // part is found at once (a sort asks for millions of texts).
+        const size_t guess = size_t(row / kKeywordsPerStore);
+        const bool found = guess < parts.size() && parts[guess].start <= row &&
+                           (guess + 1 == parts.size() || parts[guess + 1].start > row);
+        const auto after = found ? parts.begin() + qsizetype(guess) + 1
+                                 : std::upper_bound(parts.begin(), parts.end(), row,
+                                                    [](qsizetype r, const Part& p) { return r < p.start; });
         const Part& p = *std::prev(after);
         const qsizetype k = row - p.start;
         return p.texts->Utf8At(p.indexes.empty() ? p.offset + k : qsizetype(p.indexes[size_t(k)]));

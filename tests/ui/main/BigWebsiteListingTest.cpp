@@ -40,11 +40,11 @@ protected:
         MainFixture::SetUp();
         Accessibility::Install();
         Seed();
-        ASSERT_TRUE(db()->SQLExecute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
-                           "INSERT INTO keywords (id, urlId, keyword, traffic) "
-                           "SELECT ?+i, ?, 'kw ' || ((i*7919) % ?), ((i*7919) % ?) % 97 FROM n"),
-            {kMany, kFirstId, gamma, kMany, kMany}));
+        ASSERT_TRUE(
+            db()->SQLExecute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                                            "INSERT INTO keywords (id, urlId, keyword, traffic) "
+                                            "SELECT ?+i, ?, 'kw ' || ((i*7919) % ?), ((i*7919) % ?) % 97 FROM n"),
+                             {kMany, kFirstId, gamma, kMany, kMany}));
         ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO keywords (id, urlId, keyword, traffic) VALUES "
                                                     "(?, ?, 'Tie', 5), (?, ?, 'tie', 6)"),
                                      {kTieId, gamma, kTieId + 1, gamma}));
