@@ -4,7 +4,8 @@
 // two websites, of 1,000,000 and 10,000,000 keywords (QV_BENCH_TICK_SIZES, a
 // comma-separated list, sets them; the CI smoke uses small ones), each text a
 // phrase with a number, stored in an order unlike reading order; it is made
-// once by the sqlite3 CLI into the build folder's bench-data.
+// once by the sqlite3 CLI into the build folder's bench-data (or the folder
+// QV_BENCH_DATA_DIR names).
 //
 // For each website, in this order:
 //  - BM_MainWindowLists/<n>: the website selected in the main window, until
@@ -94,7 +95,9 @@ QString TheFile() {
     for (const qint64 n : sizes) {
         names << QString::number(n);
     }
-    const QString folder = QStringLiteral(QV_BENCH_DATA_DIR);
+    // QV_BENCH_DATA_DIR in the environment puts the file elsewhere (a
+    // disk with room for the 10M website's 0.7 GB).
+    const QString folder = qEnvironmentVariable("QV_BENCH_DATA_DIR", QStringLiteral(QV_BENCH_DATA_DIR));
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("competitor-ticks-%1.db").arg(names.join('-')));
     if (QFileInfo::exists(file)) {

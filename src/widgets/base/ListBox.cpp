@@ -279,6 +279,37 @@ void ListBox::InsertModelRows(int at, qsizetype from, qsizetype to) {
     LayoutChanged();
 }
 
+void ListBox::ModelRowsAhead::Add(qsizetype source) {
+    if (source < 0 || source > std::numeric_limits<qint32>::max() ||
+        rows_.size() >= size_t(std::numeric_limits<int>::max())) {
+        throw OutOfBoundsException(QStringLiteral("Model row %1 does not fit in the list").arg(source));
+    }
+    Row r;
+    r.source = qint32(source);
+    rows_.push_back(std::move(r));
+}
+
+void ListBox::AddModelRows(ModelRowsAhead& ahead) {
+    if (!model_ || ahead.rows_.empty()) {
+        return;
+    }
+    if (qsizetype(rows_.size()) + ahead.Count() > std::numeric_limits<int>::max()) {
+        throw OutOfBoundsException(QStringLiteral("%1 model rows do not fit in the list").arg(ahead.Count()));
+    }
+    const int before = ListCount();
+    if (rows_.empty()) {
+        // Taken whole: the rows were made (and their memory touched) already.
+        rows_.swap(ahead.rows_);
+        std::vector<Row>().swap(ahead.rows_);
+    } else {
+        rows_.insert(rows_.end(), std::make_move_iterator(ahead.rows_.begin()),
+                     std::make_move_iterator(ahead.rows_.end()));
+        std::vector<Row>().swap(ahead.rows_);
+    }
+    lastIndex_ = ListCount() - 1;
+    RowsAppended(before);
+}
+
 void ListBox::ReserveRows(qsizetype more) {
     rows_.reserve(rows_.size() + size_t(std::max<qsizetype>(more, 0)));
 }

@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,6 +205,13 @@ public:
     void InsertModelRows(int at, qsizetype from, qsizetype to);
     // Makes room for this many more rows (a list filled a part at a time).
     void ReserveRows(qsizetype more);
+    // Rows of the model made ahead of their listing, a part at a time (a fill
+    // of millions of rows spread over turns of the event loop), then listed
+    // all at once by AddModelRows(ModelRowsAhead&), which takes them in
+    // constant time when the list is empty.
+    class ModelRowsAhead;
+    // Appends the rows made ahead, in their order, and leaves `rows` empty.
+    void AddModelRows(ModelRowsAhead& rows);
     // The model's row that the row shows; -1 for a row of the list's own.
     qsizetype ModelRow(int row) const;
     // While one is alive, adding and removing rows leaves the scroll bars and
@@ -784,4 +792,20 @@ private:
     int resizeColumn_ = -1;
     int resizeStartX_ = 0;
     int resizeStartWidth_ = 0;
+};
+
+// Rows of a list's model made ahead (ListBox::AddModelRows(ModelRowsAhead&)).
+class ListBox::ModelRowsAhead {
+public:
+    // Room for this many rows in all, so that adding them never copies the
+    // rows made so far.
+    void Reserve(qsizetype count) { rows_.reserve(size_t(std::max<qsizetype>(count, 0))); }
+    // The next row shows the model's row `source`.
+    void Add(qsizetype source);
+    qsizetype Count() const { return qsizetype(rows_.size()); }
+    void swap(ModelRowsAhead& other) noexcept { rows_.swap(other.rows_); }
+
+private:
+    friend class ListBox;
+    std::vector<Row> rows_;
 };

@@ -6,6 +6,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/ReadingOrder.h"
+#include "runtime/Release.h"
 #include "runtime/RuntimeException.h"
 
 #include "runtime/Thread.h"
@@ -102,11 +103,42 @@ int CountOf(const QString& text) {
     return value;
 }
 
+// Values in blocks of a fixed size, so that growing never copies (nor
+// touches again) what is held: a vector of ten million would copy it all at
+// one doubling, in one turn of the event loop.
+template <class T> class Blocks {
+public:
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void push_back(T value) {
+        if (size_ == blocks_.size() * kBlock) {
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+        }
+        (*this)[size_++] = value;
+    }
+    void swap(Blocks& other) noexcept {
+        blocks_.swap(other.blocks_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 16;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t size_ = 0;
+};
+
+// Keywords listed one by one go into stores of at most this many: a store's
+// text grows by doubling, and a copy of a few megabytes is all one costs.
+constexpr qsizetype kKeywordsPerStore = qsizetype(1) << 18;
+// A model of more rows than this is let go of on a worker thread.
+constexpr size_t kManyRowsToFree = size_t(1) << 16;
+
 } // namespace
 
 // The keywords, their ids and visitor counts (-1: not read, an empty cell).
 // The texts are in parts: keywords listed or added one by one are copied into
-// the list's own store; those of an import stay in the import's store, shared.
+// the list's own stores; those of an import stay in the import's store, shared.
 class cLSTKeywords::Rows : public ListBoxModel {
 public:
     // Rows from `start` up to the next part's start show the texts at
@@ -119,25 +151,49 @@ public:
     };
     std::shared_ptr<KeywordStore> own = std::make_shared<KeywordStore>();
     std::vector<Part> parts;
-    std::vector<qint64> ids;
-    std::vector<qint32> visitors;
+    Blocks<qint64> ids;
+    Blocks<qint32> visitors;
 
     qsizetype Count() const { return qsizetype(ids.size()); }
     std::string_view Utf8(qsizetype row) const {
-        const auto after =
-            std::upper_bound(parts.begin(), parts.end(), row, [](qsizetype r, const Part& p) { return r < p.start; });
+        // Rows listed one by one fill a store each of kKeywordsPerStore: the
+        // part is found at once (a sort asks for millions of texts).
+        const size_t guess = size_t(row / kKeywordsPerStore);
+        const bool found = guess < parts.size() && parts[guess].start <= row &&
+                           (guess + 1 == parts.size() || parts[guess + 1].start > row);
+        const auto after = found ? parts.begin() + qsizetype(guess) + 1
+                                 : std::upper_bound(parts.begin(), parts.end(), row,
+                                                    [](qsizetype r, const Part& p) { return r < p.start; });
         const Part& p = *std::prev(after);
         const qsizetype k = row - p.start;
         return p.texts->Utf8At(p.indexes.empty() ? p.offset + k : qsizetype(p.indexes[size_t(k)]));
     }
+    // Empties the model; the memory of a large one goes back on a worker.
     void Clear() {
+        if (ids.size() >= kManyRowsToFree) {
+            Release::OnWorker(parts);
+            Release::OnWorker(ids);
+            Release::OnWorker(visitors);
+            Release::OnWorker(own);
+        }
         own = std::make_shared<KeywordStore>();
         std::vector<Part>().swap(parts);
-        std::vector<qint64>().swap(ids);
-        std::vector<qint32>().swap(visitors);
+        Blocks<qint64>().swap(ids);
+        Blocks<qint32>().swap(visitors);
+    }
+    // Takes the other's rows (this one empty), leaving it empty.
+    void TakeFrom(Rows& other) {
+        Clear();
+        own.swap(other.own);
+        parts.swap(other.parts);
+        ids.swap(other.ids);
+        visitors.swap(other.visitors);
     }
     qsizetype Append(QStringView keyword, qint64 id, qint32 count) {
         const QByteArray utf8 = keyword.toUtf8();
+        if (own->Count() >= kKeywordsPerStore) {
+            own = std::make_shared<KeywordStore>();
+        }
         if (!own->AddUtf8(std::string_view(utf8.constData(), size_t(utf8.size())))) {
             throw OutOfBoundsException(kKeywordsListFull());
         }
@@ -163,8 +219,10 @@ public:
             return;
         }
         parts.push_back(Part{std::move(texts), std::move(indexes), 0, start});
-        ids.insert(ids.end(), rowIds.begin(), rowIds.end());
-        visitors.resize(size_t(start + count), 0);
+        for (const qint64 id : rowIds) {
+            ids.push_back(id);
+            visitors.push_back(0);
+        }
     }
     static qint32 CountFrom(const QString& text) {
         if (text.isEmpty()) {
@@ -215,10 +273,22 @@ public:
     }
 };
 
-// A listing in turns: the keywords read so far (in id order) and, once all
-// are read, their order by the sorted column, made by a merge sort whose
-// passes go a slice at a time.
+// A listing in turns: the keywords read so far (in id order), once all are
+// read their order by the sorted column, made by a merge sort whose passes go
+// a slice at a time, and then the list's rows in that order, made a slice at
+// a time too, so that the turn that shows them only hands them over.
 struct cLSTKeywords::Fill {
+    ~Fill() {
+        // Millions of rows read, sorted or made go back on a worker.
+        rows.Clear();
+        if (order) {
+            Release::OnWorker(order);
+            Release::OnWorker(merged);
+        }
+        if (ahead.Count() > 0) {
+            Release::OnWorker(ahead);
+        }
+    }
     qint64 urlId = 0;
     QString filter;
     std::function<void()> done;
@@ -231,15 +301,19 @@ struct cLSTKeywords::Fill {
     // The sort: rows in runs of `width`, each in order; merged pairwise into
     // `merged` until one run holds them all. The pair under way starts at
     // `at`; `left` and `right` are where its two runs are read from.
-    std::vector<quint32> order;
-    std::vector<quint32> merged;
+    std::unique_ptr<quint32[]> order;
+    std::unique_ptr<quint32[]> merged;
     qsizetype width = 0;
     qsizetype at = 0;
     qsizetype left = -1;
     qsizetype right = -1;
     // The sort's direction (0 for none) when it began.
     int sign = 0;
-    // All in order: the rows show at the next turn.
+    // The list's rows, in `order` when `sorted`, else as read.
+    ListBox::ModelRowsAhead ahead;
+    bool making = false;
+    bool sorted = false;
+    // All made: the rows show at the next turn.
     bool ready = false;
 };
 
@@ -248,6 +322,8 @@ namespace {
 constexpr qsizetype kKeywordsPerSlice = 2000;
 // Rows sorted on their own before the runs are merged.
 constexpr qsizetype kKeywordsSortRun = 1024;
+// Rows made between two looks at the clock.
+constexpr qsizetype kKeywordsMadePerLook = 65536;
 // The event loop's turn comes after about this long.
 constexpr qint64 kKeywordsSliceMs = 8;
 // The first slice waits this long: the click's paint comes first.
@@ -374,20 +450,22 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
     const int direction = column == 0 ? ColumnSortDirection(0) : SortNone;
     const qsizetype count = f.rows.Count();
     const int sign = direction == SortNone ? 0 : (direction == SortDescending ? -1 : 1);
-    if (f.read && sign != 0 && count > 1 && (f.order.empty() || sign == f.sign)) {
+    if (f.read && !f.making && sign != 0 && count > 1 && (!f.order || sign == f.sign)) {
         const QCollator& collator = ReadingOrder::Collator();
         auto less = [&f, &collator, sign](quint32 a, quint32 b) {
             return sign * ReadingOrder::CompareUtf8(collator, f.rows.Utf8(qsizetype(a)), f.rows.Utf8(qsizetype(b))) < 0;
         };
-        if (f.width == 0 && f.order.empty()) {
+        if (!f.order) {
+            // Left unwritten: each slice touches only the part it sorts.
             f.sign = sign;
-            f.order.resize(size_t(count));
-            std::iota(f.order.begin(), f.order.end(), 0u);
-            f.merged.resize(size_t(count));
+            f.order = std::make_unique_for_overwrite<quint32[]>(size_t(count));
+            f.merged = std::make_unique_for_overwrite<quint32[]>(size_t(count));
         }
+        quint32* const order = f.order.get();
         while (f.width == 0 && more()) {
             const qsizetype end = std::min(f.at + kKeywordsSortRun, count);
-            std::stable_sort(f.order.begin() + f.at, f.order.begin() + end, less);
+            std::iota(order + f.at, order + end, quint32(f.at));
+            std::stable_sort(order + f.at, order + end, less);
             f.at = end;
             if (f.at == count) {
                 f.width = kKeywordsSortRun;
@@ -397,6 +475,8 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
         // Each pair of runs merged a few rows at a time (a stable merge: on a
         // tie the left run's row first).
         while (f.width > 0 && f.width < count && more()) {
+            const quint32* const from = f.order.get();
+            quint32* const to = f.merged.get();
             const qsizetype mid = std::min(f.at + f.width, count);
             const qsizetype end = std::min(f.at + 2 * f.width, count);
             if (f.left < 0) {
@@ -405,10 +485,10 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
             }
             qsizetype k = f.left + (f.right - mid);
             for (int step = 0; step < int(kKeywordsSortRun) && k < end; ++step, ++k) {
-                if (f.left < mid && (f.right >= end || !less(f.order[size_t(f.right)], f.order[size_t(f.left)]))) {
-                    f.merged[size_t(k)] = f.order[size_t(f.left++)];
+                if (f.left < mid && (f.right >= end || !less(from[f.right], from[f.left]))) {
+                    to[k] = from[f.left++];
                 } else {
-                    f.merged[size_t(k)] = f.order[size_t(f.right++)];
+                    to[k] = from[f.right++];
                 }
             }
             if (k == end) {
@@ -422,9 +502,25 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
             }
         }
     }
-    // Sorted another way meanwhile: Sort() below orders them.
-    const bool sorted = sign == 0 || count < 2 || f.width >= count || sign != f.sign;
-    if (!f.read || !sorted) {
+    // Sorted another way meanwhile: Sort() orders them once they show.
+    const bool sortDone = sign == 0 || count < 2 || f.width >= count || sign != f.sign;
+    if (!f.read || !sortDone) {
+        NextFillSlice();
+        return;
+    }
+    // The list's rows, a part at a time.
+    if (!f.making) {
+        f.making = true;
+        f.sorted = f.order && f.width >= count;
+        f.ahead.Reserve(count);
+    }
+    while (f.ahead.Count() < count && more()) {
+        const qsizetype end = std::min(f.ahead.Count() + kKeywordsMadePerLook, count);
+        for (qsizetype row = f.ahead.Count(); row < end; ++row) {
+            f.ahead.Add(f.sorted ? qsizetype(f.order[size_t(row)]) : row);
+        }
+    }
+    if (f.ahead.Count() < count) {
         NextFillSlice();
         return;
     }
@@ -434,28 +530,13 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
         NextFillSlice();
         return;
     }
-    // Every row in one go; the list's own sort orders them when the fill did not.
+    // Every row in one go, handed over as made: the model's rows stay in the
+    // order read, the list's rows show them in the order sorted. The list's
+    // own sort orders them when the fill did not, or the order changed since.
     const std::unique_ptr<Fill> done = std::move(fill_);
-    rows_->own = done->rows.own;
-    const bool inOrder = !(done->order.empty() || done->width < count || done->sign != sign);
-    if (!inOrder) {
-        rows_->parts = std::move(done->rows.parts);
-        rows_->ids = std::move(done->rows.ids);
-        rows_->visitors = std::move(done->rows.visitors);
-    } else {
-        // The rows in sorted order, their texts where they were read to (the
-        // read rows' texts are the store's, in the same order).
-        rows_->parts = {Rows::Part{done->rows.own, std::move(done->order), 0, 0}};
-        const std::vector<quint32>& order = rows_->parts.front().indexes;
-        rows_->ids.reserve(size_t(count));
-        rows_->visitors.reserve(size_t(count));
-        for (const quint32 row : order) {
-            rows_->ids.push_back(done->rows.ids[row]);
-            rows_->visitors.push_back(done->rows.visitors[row]);
-        }
-    }
-    ReserveRows(count);
-    AddModelRows(0, count);
+    rows_->TakeFrom(done->rows);
+    const bool inOrder = done->sorted && done->sign == sign;
+    AddModelRows(done->ahead);
     // Rows the fill put in order are not compared again (a hundred thousand
     // collated comparisons would hold the turn as long as a slice's many).
     if (!inOrder) {

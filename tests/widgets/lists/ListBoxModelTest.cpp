@@ -381,3 +381,54 @@ TEST(ListBoxModel, AFillInPartsMeasuresOnlyThePartsAmongTheFirstRows) {
     const int partsAmongFirst = ListBox::kShareRoomRows / kPart;
     EXPECT_LE(measured, 2 * partsAmongFirst * ListBox::kShareRoomRows) << measured;
 }
+
+TEST(ListBoxModel, RowsMadeAheadAreListedInTheirOrderBesideTheRowsThere) {
+    struct Case {
+        const char* name;
+        QStringList before; // rows of the list's own already there
+        int selected;       // the row selected before, or -1
+    };
+    const Case cases[] = {
+        {"into an empty list", {}, -1},
+        {"after rows of the list's own", {QStringLiteral("own a"), QStringLiteral("own b")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox list;
+        list.SetColumnCount(2);
+        auto model = Model({QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mu")});
+        list.SetModel(model);
+        list.AddRows(c.before);
+        if (c.selected >= 0) {
+            list.SetListIndex(c.selected);
+        }
+        ListBox::ModelRowsAhead ahead;
+        ahead.Reserve(3);
+        for (const qsizetype source : {1, 2, 0}) {
+            ahead.Add(source);
+        }
+        EXPECT_EQ(list.ListCount(), int(c.before.size())) << "nothing listed before they are handed over";
+        list.AddModelRows(ahead);
+        EXPECT_EQ(ahead.Count(), 0);
+        EXPECT_EQ(Column(list, 0), c.before + QStringList({"alpha", "mu", "zeta"}));
+        EXPECT_EQ(Column(list, 1).mid(int(c.before.size())), QStringList({"1", "2", "0"}));
+        EXPECT_EQ(list.ModelRow(list.LastIndex()), 0);
+        EXPECT_EQ(list.ListIndex(), c.selected);
+        EXPECT_EQ(list.SelCount(), c.selected >= 0 ? 1 : 0);
+        // They are rows like any other: selected, sorted, removed.
+        list.SetListIndex(int(c.before.size()) + 2);
+        EXPECT_EQ(list.Cell(list.ListIndex(), 0), "zeta");
+        list.SetSortedColumn(0);
+        list.SetColumnSortDirection(0, ListBox::SortDescending);
+        list.Sort();
+        EXPECT_EQ(list.Cell(list.ListIndex(), 0), "zeta");
+        list.RemoveRow(list.ListIndex());
+        EXPECT_EQ(list.ListCount(), int(c.before.size()) + 2);
+        EXPECT_EQ(list.SelCount(), 0);
+    }
+    // A model row that a list's row cannot hold is refused as it is made.
+    ListBox::ModelRowsAhead ahead;
+    EXPECT_THROW(ahead.Add(-1), OutOfBoundsException);
+    EXPECT_THROW(ahead.Add(qsizetype(std::numeric_limits<qint32>::max()) + 1), OutOfBoundsException);
+    EXPECT_EQ(ahead.Count(), 0);
+}
