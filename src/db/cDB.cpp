@@ -570,8 +570,8 @@ QString cDB::OpenAtRest() const {
     if (!LinksDb || !LinksDb->InTransaction()) {
         return QString();
     }
-    if (readsAtRest_ && LinksDb->Handle() && sqlite3_txn_state(LinksDb->Handle(), nullptr) == SQLITE_TXN_READ) {
-        return QString();
+    if (readsAtRest_) {
+        return QString(); // opened read-only: whatever it holds is a read, which holds no lock
     }
     // A change waiting for the busy database is an action under way, not rest:
     // the loop turns for the wait (the checkpoint thread's cut of the log, say).

@@ -306,9 +306,10 @@ public:
     };
 
 protected:
-    // A file of another program read as one snapshot across turns of the event
-    // loop (a companion's listing in parts): its read transaction, which holds
-    // no write lock, may stay open while the program rests; a write may not.
+    // A file of another program, opened read-only, read as one snapshot across
+    // turns of the event loop (a companion's listing in parts): its read
+    // transaction, which holds no write lock, may stay open while the program
+    // rests. Only for a connection that never writes.
     bool readsAtRest_ = false;
     // Events, raised to the subclass.
     virtual void CreateTables() {}

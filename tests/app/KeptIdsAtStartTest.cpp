@@ -11,6 +11,7 @@
 #include "Context.h"
 #include "FileSizeLimit.h"
 #include "OrphanRows.h"
+#include "StoredKeptIds.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -92,26 +93,7 @@ protected:
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.write("open\n");
     }
-    // What the stored analysis and template name: "websites/keywords" of the
-    // analysis, then of the template's competitor graph and its rank graph.
-    static QStringList Stored() {
-        QStringList out;
-        const TransportableArrayPtr analyses = mCompetitorAnalysis::LoadTemplates();
-        for (int i = 0; i < analyses->Count(); ++i) {
-            const auto a =
-                mCompetitorAnalysis::Read(*std::dynamic_pointer_cast<TransportableDictionary>(analyses->Item(i)));
-            out << (a ? a->websiteIDs + QLatin1Char('/') + a->keywordIDs : QStringLiteral("<damaged>"));
-        }
-        const auto templates =
-            std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
-        for (int i = 0; templates && i < templates->Count(); ++i) {
-            const auto t = std::dynamic_pointer_cast<ReportTemplate>(templates->Item(i));
-            for (int s = 0; t && s < t->filterCount(); ++s) {
-                out << t->GetFilter(s)->GraphWebsiteIds + QLatin1Char('/') + t->GetFilter(s)->selectedGraphKeywords;
-            }
-        }
-        return out;
-    }
+    static QStringList Stored() { return qvtest::StoredKeptIds(); }
 
     qvtest::Context nextRun;
     QByteArray base;

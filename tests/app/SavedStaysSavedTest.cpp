@@ -14,6 +14,7 @@
 #include "AppFixture.h"
 #include "Context.h"
 #include "FileSizeLimit.h"
+#include "StoredKeptIds.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -157,25 +158,7 @@ protected:
         Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), templates);
         ASSERT_TRUE(Preferences::Save().ok());
     }
-    // "websites/keywords" of every stored analysis, then of every template's section.
-    static QStringList Stored() {
-        QStringList out;
-        const TransportableArrayPtr analyses = mCompetitorAnalysis::LoadTemplates();
-        for (int i = 0; i < analyses->Count(); ++i) {
-            const auto a =
-                mCompetitorAnalysis::Read(*std::dynamic_pointer_cast<TransportableDictionary>(analyses->Item(i)));
-            out << (a ? a->websiteIDs + QLatin1Char('/') + a->keywordIDs : QStringLiteral("<damaged>"));
-        }
-        const auto templates =
-            std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
-        for (int i = 0; templates && i < templates->Count(); ++i) {
-            const auto t = std::dynamic_pointer_cast<ReportTemplate>(templates->Item(i));
-            for (int s = 0; t && s < t->filterCount(); ++s) {
-                out << t->GetFilter(s)->GraphWebsiteIds + QLatin1Char('/') + t->GetFilter(s)->selectedGraphKeywords;
-            }
-        }
-        return out;
-    }
+    static QStringList Stored() { return qvtest::StoredKeptIds(); }
 
     // A fresh data folder and the preferences as the test began.
     void Fresh() {
