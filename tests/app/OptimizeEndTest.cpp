@@ -46,6 +46,9 @@
 #include <thread>
 #include <unistd.h>
 
+// The file's own names, apart from those of the files batched with it.
+namespace optimize_end {
+
 namespace {
 
 constexpr char kChildHome[] = "QV_CHILD_OPTIMIZE_END_HOME";
@@ -292,3 +295,5 @@ TEST_F(OptimizeEnd, EveryEndDuringTheCopyIsCleanAndWaitsForNoUndoOfTheCopy) {
         EXPECT_FALSE(out.contains("asked: The")) << out.toStdString();
     }
 }
+
+} // namespace optimize_end

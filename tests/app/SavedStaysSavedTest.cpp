@@ -50,6 +50,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+// The file's own names, apart from those of the files batched with it.
+namespace saved_stays_saved {
+
 namespace {
 
 QString DataFolder() {
@@ -577,3 +580,5 @@ TEST_F(SavedStaysSaved, APreferencesFileThatCouldNotBeReadIsNeverPromisedALaterW
         EXPECT_TRUE(c.stillThere(path));
     }
 }
+
+} // namespace saved_stays_saved

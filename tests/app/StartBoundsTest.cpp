@@ -33,6 +33,9 @@
 #include <thread>
 #include <unistd.h>
 
+// The file's own names, apart from those of the files batched with it.
+namespace start_bounds {
+
 namespace {
 
 constexpr qint64 kGigabytes2 = qint64(2) << 30;
@@ -242,3 +245,5 @@ TEST_F(StartBounds, ThePreparingWindowAnswersWhileTheIndexBuildingStops) {
 }
 
 } // namespace
+
+} // namespace start_bounds

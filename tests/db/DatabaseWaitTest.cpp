@@ -17,6 +17,9 @@
 #include <optional>
 #include <sqlite3.h>
 
+// The file's own names, apart from those of the files batched with it.
+namespace database_wait {
+
 namespace {
 
 using dbtest::Sqlite3;
@@ -34,9 +37,9 @@ std::unique_ptr<RankDB> WithTable() {
 }
 
 // Another connection on the file holding its write lock until it ends.
-struct OtherWriter {
+struct LockOfAnotherProgram {
     SQLiteDatabase connection;
-    explicit OtherWriter(const QString& file) : connection(file) {
+    explicit LockOfAnotherProgram(const QString& file) : connection(file) {
         EXPECT_TRUE(connection.Connect());
         EXPECT_TRUE(connection.Begin());
         EXPECT_TRUE(connection.Execute(QStringLiteral("INSERT INTO t VALUES('other')")));
@@ -71,7 +74,7 @@ TEST(DatabaseWait, AnActionWaitsTheLimitOnceAndIsRefusedWholeAndToldOnce) {
     std::unique_ptr<RankDB> db = WithTable();
     const LimitFor limit(300);
     {
-        OtherWriter other(db->DataBaseFile);
+        LockOfAnotherProgram other(db->DataBaseFile);
         Dialogs::ClearMessageLog();
         {
             cDB::Operation op(*db);
@@ -99,7 +102,7 @@ TEST(DatabaseWait, AnActionWaitsTheLimitOnceAndIsRefusedWholeAndToldOnce) {
 
     // The next action.
     qvtest::Pump(1);
-    OtherWriter again(db->DataBaseFile);
+    LockOfAnotherProgram again(db->DataBaseFile);
     QObject context;
     QTimer::singleShot(100, &context, [&] { again.LetGo(); });
     EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('next')")) && db->CommitDB());
@@ -128,7 +131,7 @@ TEST(DatabaseWait, TheRefusalNamesWhatHoldsTheFile) {
         if (c.work) {
             work.emplace(db->DataBaseFile, *c.work);
         }
-        OtherWriter other(db->DataBaseFile);
+        LockOfAnotherProgram other(db->DataBaseFile);
         Dialogs::ClearMessageLog();
         EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")));
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
@@ -149,7 +152,7 @@ TEST(DatabaseWait, AnEndDuringAWaitRefusesAtOnceAndNothingSpinsAfterIt) {
     std::unique_ptr<RankDB> db = WithTable();
     const int limitMs = 4000;
     const LimitFor limit(limitMs);
-    OtherWriter other(db->DataBaseFile);
+    LockOfAnotherProgram other(db->DataBaseFile);
     Dialogs::ClearMessageLog();
     std::optional<bool> stored;
     std::optional<bool> atTheEnd;
@@ -179,3 +182,5 @@ TEST(DatabaseWait, AnEndDuringAWaitRefusesAtOnceAndNothingSpinsAfterIt) {
     EXPECT_EQ(Rows(*db), QStringLiteral("other"));
     EXPECT_TRUE(AnotherProgramWrites(db->DataBaseFile));
 }
+
+} // namespace database_wait

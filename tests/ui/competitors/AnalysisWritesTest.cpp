@@ -17,6 +17,9 @@
 #include <QFile>
 #include <sqlite3.h>
 
+// The file's own names, apart from those of the files batched with it.
+namespace analysis_writes {
+
 namespace {
 
 using Fixture = CompetitorFixture;
@@ -304,3 +307,5 @@ TEST_F(AnalysisAcrossAKill, SavedThroughTheWindowItIsThereAfterTheNextStart) {
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
     w->CloseWindowNow();
 }
+
+} // namespace analysis_writes
