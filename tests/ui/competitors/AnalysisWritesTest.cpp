@@ -24,21 +24,8 @@ namespace {
 
 using Fixture = CompetitorFixture;
 
-void Save(qvtest::Session& session, WNDCompareGraph* w, const QString& name) {
-    session.AnswerModals([name](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
-        EXPECT_EQ(kind, "competitor-analysis-name");
-        return QVariant(name);
-    });
-    w->TBSaveAnalysis_Action();
-    session.AnswerModals(nullptr);
-}
-
-void Choose(WNDCompareGraph* w, const QString& rowText) {
-    const int row = w->popTemplates->GetRowByText(rowText);
-    ASSERT_GE(row, 0) << rowText.toStdString();
-    w->popTemplates->SetListIndex(row);
-    w->popTemplates_UserChange();
-}
+using competitortest::Choose;
+using competitortest::Save;
 
 QStringList PopupRows(WNDCompareGraph* w) {
     QStringList rows;

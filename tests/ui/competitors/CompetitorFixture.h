@@ -153,3 +153,26 @@ protected:
 
     qvtest::Context context;
 };
+
+namespace competitortest {
+
+// Saves the window's choices under a name as the user does (a null name:
+// the name sheet cancelled).
+inline void Save(qvtest::Session& session, WNDCompareGraph* w, const QString& name) {
+    session.AnswerModals([name](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        EXPECT_EQ(kind, "competitor-analysis-name");
+        return name.isNull() ? QVariant() : QVariant(name);
+    });
+    w->TBSaveAnalysis_Action();
+    session.AnswerModals(nullptr);
+}
+
+// Chooses a row of the analyses popup as the user does.
+inline void Choose(WNDCompareGraph* w, const QString& rowText) {
+    const int row = w->popTemplates->GetRowByText(rowText);
+    ASSERT_GE(row, 0) << rowText.toStdString();
+    w->popTemplates->SetListIndex(row);
+    w->popTemplates_UserChange();
+}
+
+} // namespace competitortest
