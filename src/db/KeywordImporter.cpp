@@ -353,8 +353,8 @@ KeywordImporter::Outcome KeywordImporter::Run(const Feed& feed, qint64 chosen, q
     worker.Start([&worker, &shared, file = db_.DataBaseFile, &feed, urlId, guarded = bool(guard), chosen] {
         RunImportWorker(worker, shared, file, feed, urlId, guarded, chosen >= 0);
     });
-    qint64 toldStaged = 0, toldMoved = -1, total = chosen;
-    bool toldWhole = false, answered = false, cancelled = false;
+    qint64 toldStaged = 0, toldTotal = chosen, toldMoved = -1, total = chosen;
+    bool told = false, answered = false, cancelled = false;
     for (;;) {
         ImportShared::Phase phase;
         bool asked = false;
@@ -381,15 +381,18 @@ KeywordImporter::Outcome KeywordImporter::Run(const Feed& feed, qint64 chosen, q
             worker.Tell();
         }
         const bool allStaged = phase != ImportShared::Phase::Staging;
-        if (!answered && (staged > toldStaged || (allStaged && !toldWhole))) {
+        // Each count is told once: the last one may already have been told
+        // while the worker was still marking the staging done.
+        if (!answered && (staged > toldStaged || total != toldTotal || (allStaged && !told))) {
             toldStaged = staged;
-            toldWhole = allStaged;
+            toldTotal = total;
+            told = true;
             if (progress && !progress(Step::Staging, staged, total)) {
                 cancelled = answered = true;
                 worker.Stop();
             }
         }
-        if (!answered && toldWhole) {
+        if (!answered && allStaged) {
             answered = true;
             if (progress) {
                 progress(Step::Storing, 0, total);

@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <time.h>
@@ -136,9 +137,10 @@ TEST(KeywordStore, AnImportIsStoredWholeInOrderAndListedInParts) {
     const qint64 site = db->AddURL(QStringLiteral("http://parts.example/"));
     ASSERT_GT(site, 0);
     ASSERT_GT(db->AddKeywordForURL(QStringLiteral("already there"), site), 0);
-    // More than two parts of the move, and an uneven rest.
+    // More than two parts of the move, and an uneven rest; the last part of
+    // the staging ends with the last keyword.
     KeywordStore store;
-    const int count = 120001;
+    const int count = 120000;
     for (int i = 0; i < count; ++i) {
         store.Add(QStringLiteral("staged keyword %1 é'\"%").arg(i));
     }
@@ -154,9 +156,10 @@ TEST(KeywordStore, AnImportIsStoredWholeInOrderAndListedInParts) {
     ASSERT_TRUE(outcome.Ok());
     const qint64 first = outcome.first;
     ASSERT_GT(first, 0);
-    // Told as the worker goes, each step up to the whole import.
+    // Told as the worker goes, each count once, up to the whole import.
     for (const QList<qint64>* told : {&staged, &moved}) {
-        EXPECT_TRUE(std::is_sorted(told->cbegin(), told->cend()));
+        EXPECT_EQ(std::adjacent_find(told->cbegin(), told->cend(), std::greater_equal<>()), told->cend())
+            << (told == &staged ? "staged" : "moved");
         ASSERT_FALSE(told->isEmpty());
         EXPECT_EQ(told->last(), count);
     }
