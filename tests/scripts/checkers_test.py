@@ -253,12 +253,39 @@ class CheckLinks(Scratch):
     scripts = ("check-links",)
 
     @classmethod
+    def link(cls, output, libs, shared=False, runpath=None):
+        """A small real program (or shared library) in the programs' folder, linking every one of libs."""
+        target = cls.programs / output
+        flags = ["-shared", "-fPIC", f"-Wl,-soname,{output}"] if shared else []
+        if runpath:
+            flags.append(f"-Wl,-rpath,{runpath}")
+        subprocess.run(["gcc", "-x", "c", "-", "-o", str(target), f"-L{cls.programs}", "-Wl,--no-as-needed"] + flags +
+                       libs, input="int main(void) { return 0; }\n" if not shared else "int f(void) { return 0; }\n",
+                       text=True, check=True)
+
+    @classmethod
     def setUpClass(cls):
         # Two small real programs: one that links Qt Core only, one that links Qt Widgets too.
         cls.programs = pathlib.Path(tempfile.mkdtemp(prefix="qv-checkers-bin-"))
         for name, libs in (("core", ["-lQt6Core"]), ("widgets", ["-lQt6Widgets", "-lQt6Core"])):
-            subprocess.run(["gcc", "-x", "c", "-", "-o", str(cls.programs / name), "-Wl,--no-as-needed"] + libs,
-                           input="int main(void) { return 0; }\n", text=True, check=True)
+            cls.link(name, libs)
+        # Third-party libraries built on Qt, and programs that link them: one on Qt Widgets, one
+        # that reaches it through another, one on Qt D-Bus, one on Qt Gui alone (whose own D-Bus
+        # is Qt's), two that need each other, and one the loader can no longer find.
+        here = str(cls.programs)
+        cls.link("libwidgety.so", ["-lQt6Widgets", "-lQt6Core"], shared=True)
+        cls.link("libouter.so", ["-lwidgety"], shared=True, runpath=here)
+        cls.link("libbus.so", ["-lQt6DBus", "-lQt6Core"], shared=True)
+        cls.link("libgui.so", ["-lQt6Gui", "-lQt6Core"], shared=True)
+        cls.link("libcyclea.so", [], shared=True)
+        cls.link("libcycleb.so", ["-lcyclea", "-lQt6Widgets"], shared=True, runpath=here)
+        cls.link("libcyclea.so", ["-lcycleb"], shared=True, runpath=here)
+        cls.link("libgone.so", [], shared=True)
+        for name, lib, runpath in (("third", "widgety", here), ("chain", "outer", here), ("bus", "bus", here),
+                                   ("gui", "gui", here), ("cycle", "cyclea", here), ("gone", "gone", here),
+                                   ("beside", "widgety", "$ORIGIN/lib")):
+            cls.link(name, [f"-l{lib}", "-lQt6Core"], runpath=runpath)
+        (cls.programs / "libgone.so").unlink()
 
     @classmethod
     def tearDownClass(cls):
@@ -294,6 +321,46 @@ class CheckLinks(Scratch):
         self.assertEqual(code, 1, out)
         self.assertIn("db/test_db links Qt Widgets, which its area does not use", out)
 
+    def test_what_a_linked_library_links_counts_as_the_binarys(self):
+        # (the binary, the program put there, what the check says of it; None where it passes)
+        cases = [
+            ("db/test_db", "third", "db/test_db links Qt Widgets through libwidgety.so, which its area does not use"),
+            ("db/test_db", "chain", "db/test_db links Qt Widgets through libouter.so, which its area does not use"),
+            ("db/test_db", "cycle", "db/test_db links Qt Widgets through libcyclea.so, which its area does not use"),
+            ("prefs/test_prefs", "bus", "prefs/test_prefs links Qt DBus through libbus.so, which its area does not use"),
+            ("update/test_update", "bus", None),
+            ("db/test_db", "gui", None),
+        ]
+        for name, program, says in cases:
+            with self.subTest(name=name, program=program):
+                self.place(name, program)
+                code, out = self.check()
+                self.place(name, "core")
+                if says is None:
+                    self.assertEqual(code, 0, out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertEqual(out.strip().splitlines(), [says + ": find the library that brings it in "
+                                     "(readelf -d, the DEPS in src/) or, if the area needs it, say so in "
+                                     "scripts/check-links", "check-links: 1 offence(s)"])
+
+    def test_a_library_is_looked_up_where_the_loader_looks(self):
+        # Beside the binary, as its RUNPATH names it from its own folder ($ORIGIN).
+        beside = self.place("db/test_db", "beside")
+        code, out = self.check()
+        self.assertEqual(code, 2, out)
+        self.assertIn("needs libwidgety.so, which is found nowhere the loader looks", out)
+        (beside.parent / "lib").mkdir()
+        shutil.copy2(self.programs / "libwidgety.so", beside.parent / "lib")
+        code, out = self.check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("db/test_db links Qt Widgets through libwidgety.so", out)
+        # On LD_LIBRARY_PATH.
+        shutil.rmtree(beside.parent / "lib")
+        code, out = self.check({"LD_LIBRARY_PATH": str(self.programs)})
+        self.assertEqual(code, 1, out)
+        self.assertIn("db/test_db links Qt Widgets through libwidgety.so", out)
+
     def test_a_widget_free_binary_without_a_row_is_an_offence(self):
         self.write("tests/newarea/CMakeLists.txt", "qv_test(newarea WIDGET_FREE SOURCES a.cpp DEPS qv_newarea)\n")
         self.write("tests/db/CMakeLists.txt", "qv_test(db WIDGET_FREE\n    SOURCES a.cpp DEPS qv_db)\n")
@@ -326,6 +393,12 @@ class CheckLinks(Scratch):
             code, out = self.check()
             self.assertEqual(code, 2, out)
             self.assertIn("names no library it needs", out)
+        with self.subTest(what="a library it needs is gone"):
+            self.place("pdf/test_pdf", "gone")
+            code, out = self.check()
+            self.assertEqual(code, 2, out)
+            self.assertIn("pdf/test_pdf needs libgone.so, which is found nowhere the loader looks", out)
+            self.assertIn("could not be checked", out)
 
 
 if __name__ == "__main__":
