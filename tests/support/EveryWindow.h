@@ -7,6 +7,7 @@
 // its headers, so that a test can tell a class it never opened.
 
 #include "TestSupport.h"
+#include "WindowClasses.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "ui/competitors/WNDAdvancedCompare.h"
@@ -30,11 +31,7 @@
 #include "widgets/base/DialogSupport.h"
 #include "widgets/controls/TipsWindow.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -135,102 +132,6 @@ inline std::vector<SheetOpener> EverySheet(qint64 site) {
              sheet->close();
          }},
     };
-}
-
-// The bases a class declaration's base list names ("public QObject, protected
-// ns::Window, private Mixin<int>"): each one's own name, without its access,
-// virtual, namespace or template arguments.
-inline QStringList BaseNames(const QString& baseList) {
-    QStringList names;
-    QString part;
-    int depth = 0;
-    const auto close = [&] {
-        QString base = part.trimmed();
-        part.clear();
-        static const QRegularExpression words(QStringLiteral(R"(^(?:(?:public|protected|private|virtual)\s+)*)"));
-        base.remove(words);
-        base = base.left(base.indexOf(QLatin1Char('<')) < 0 ? base.size() : base.indexOf(QLatin1Char('<')));
-        base = base.mid(base.lastIndexOf(QLatin1String("::")) < 0 ? 0 : base.lastIndexOf(QLatin1String("::")) + 2);
-        if (!base.trimmed().isEmpty()) {
-            names << base.trimmed();
-        }
-    };
-    for (const QChar c : baseList) {
-        if (c == QLatin1Char('<') || c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char('>') || c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            close();
-            continue;
-        }
-        part += c;
-    }
-    close();
-    return names;
-}
-
-// The window classes declared under a folder (those built on the window base,
-// the bases of other windows aside), read from every C++ file, headers and
-// sources alike, whatever the order of their bases.
-inline QStringList WindowClasses(const QString& sourceDir) {
-    QHash<QString, QStringList> basesOf;
-    // Literals and comments, blanked before the declarations are read: a
-    // string such as "image/*" must not open a comment, nor a comment hide a
-    // declaration.
-    static const QRegularExpression literalsAndComments(QStringLiteral(
-        R"re(R"([^(\s]{0,16})\((?:.|\n)*?\)\1"|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*'|//[^\n]*|/\*(?:.|\n)*?\*/)re"));
-    static const QRegularExpression declared(QStringLiteral(
-        R"(\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*|\w+\s*\([^)]*\)\s*|\w+\s+)*?)"
-        R"(((?:\w+\s*::\s*)*\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{)"));
-    QDirIterator it(sourceDir,
-                    {QStringLiteral("*.h"), QStringLiteral("*.hpp"), QStringLiteral("*.hh"), QStringLiteral("*.hxx"),
-                     QStringLiteral("*.inl"), QStringLiteral("*.ipp"), QStringLiteral("*.tpp"), QStringLiteral("*.tcc"),
-                     QStringLiteral("*.txx"), QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
-            continue;
-        }
-        QString text = QString::fromUtf8(file.readAll());
-        text.replace(literalsAndComments, QStringLiteral(" "));
-        for (auto m = declared.globalMatch(text); m.hasNext();) {
-            const QRegularExpressionMatch d = m.next();
-            const QString name = d.captured(1);
-            basesOf[name.mid(name.lastIndexOf(QLatin1Char(':')) + 1).trimmed()] << BaseNames(d.captured(2));
-        }
-    }
-    const auto isWindow = [&](const QString& cls) {
-        QStringList todo = basesOf.value(cls);
-        QSet<QString> seen;
-        while (!todo.isEmpty()) {
-            const QString base = todo.takeFirst();
-            if (base == QLatin1String("Window")) {
-                return true;
-            }
-            if (!seen.contains(base)) {
-                seen.insert(base);
-                todo << basesOf.value(base);
-            }
-        }
-        return false;
-    };
-    QSet<QString> bases;
-    for (auto p = basesOf.cbegin(); p != basesOf.cend(); ++p) {
-        for (const QString& base : p.value()) {
-            bases.insert(base);
-        }
-    }
-    QStringList classes;
-    for (auto p = basesOf.cbegin(); p != basesOf.cend(); ++p) {
-        if (isWindow(p.key()) && !bases.contains(p.key())) {
-            classes << p.key();
-        }
-    }
-    classes.sort();
-    return classes;
 }
 
 } // namespace qvtest

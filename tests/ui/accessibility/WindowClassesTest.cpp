@@ -1,10 +1,11 @@
 // The table of window classes the window walks read: every class built on the
 // window base is found, wherever it is declared and however its bases are
 // listed, and a base of other windows is not a window of its own.
-#include "EveryWindow.h"
+#include "WindowClasses.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,55 @@ TEST(WindowClasses, EveryClassOnTheWindowBaseIsFoundWhereverAndHoweverDeclared) 
               "WNDInATemplatePart WNDInner WNDMixed WNDSheet");
 }
 
+TEST(WindowClasses, AWindowBaseGivenThroughAnAliasOrATemplateArgumentIsFound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Plant(dir, QStringLiteral("widgets/base/Window.h"), "class Window : public QWidget {};\n");
+    // Aliases, in the file that uses them or in a header another file includes.
+    Plant(dir, QStringLiteral("ui/a/Aliased.h"),
+          "using Base = Window;\n"
+          "class WNDAliased : public Base {};\n"
+          "typedef ::ui::Window OldBase;\n"
+          "class WNDTypedefed : public OldBase {};\n"
+          "using SharedBase = Window;\n");
+    Plant(dir, QStringLiteral("ui/a/User.cpp"), "class WNDOnSharedBase : public SharedBase {};\n");
+    // An alias of a base of other windows: the base is still not walked, the window built on it is.
+    Plant(dir, QStringLiteral("ui/a/Sheets.h"),
+          "class SheetBase : public Window {};\n"
+          "using Sheet = SheetBase;\n"
+          "class WNDSheet final : public Sheet {};\n");
+    // Templates that derive from a parameter: directly, through another such template, as a pack.
+    Plant(dir, QStringLiteral("ui/b/Themed.h"),
+          "template <class Base>\n"
+          "class Themed : public Base, public QObject {};\n"
+          "template <typename T>\n"
+          "class Framed : public Themed<T> {};\n"
+          "template <class T, class... Mixins>\n"
+          "struct Mixed : Mixins... {};\n"
+          "template <class T> class Registered;\n");
+    Plant(dir, QStringLiteral("ui/b/Windows.cpp"),
+          "class WNDThemed : public Themed<Window> {};\n"
+          "class WNDThemedAlias : public Themed<Base> {};\n"
+          "class WNDFramed : public Framed<::ui::Window> {};\n"
+          "class WNDMixed : public Mixed<int, QObject, Window> {};\n"
+          "using ThemedWindow = Themed<Window>;\n"
+          "class WNDOnThemedAlias : public ThemedWindow {};\n"
+          // Named in a template argument of its own base: still a window, and no base of itself.
+          "class WNDRegistered : public Window, public Registered<WNDRegistered> {};\n");
+    // Not windows: a template on another base, a file's own alias of another class, a template
+    // that holds windows without deriving from them.
+    Plant(dir, QStringLiteral("ui/c/NotWindows.cpp"),
+          "class Registry : public Themed<QObject> {};\n"
+          "using Base = QDialog;\n"
+          "class Dialog : public Base {};\n"
+          "class Holder : public QList<Window> {};\n"
+          "template <class T> class Keeper : public Store<T> {};\n"
+          "class Kept : public Keeper<Window> {};\n");
+    EXPECT_EQ(qvtest::WindowClasses(dir.path()).join(QLatin1Char(' ')).toStdString(),
+              "WNDAliased WNDFramed WNDMixed WNDOnSharedBase WNDOnThemedAlias WNDRegistered WNDSheet WNDThemed "
+              "WNDThemedAlias WNDTypedefed");
+}
+
 TEST(WindowClasses, BaseListsAreReadToTheirOwnNames) {
     const struct {
         const char* list;
@@ -71,6 +121,7 @@ TEST(WindowClasses, BaseListsAreReadToTheirOwnNames) {
         {"public QObject, public Window", "QObject Window"},
         {" protected ns::inner::Window ", "Window"},
         {"private Mixin<int, Pair<a, b>>, virtual public Window", "Mixin Window"},
+        {"public Bases..., protected Themed<ns::Window>", "Bases Themed"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qvtest::BaseNames(QString::fromLatin1(c.list)).join(QLatin1Char(' ')).toStdString(), c.names)
