@@ -460,6 +460,17 @@ const Road kRoads[] = {
      [](BusyRoads&) { WNDPreferences::Get()->CloseWindowNow(); }, kProfiles, "||", "|ga:2002|",
      // The window's close writes the preferences file too.
      "The preferences you set could not be saved."},
+    {"Preferences' profile store at a setting's change", ChooseBetasProfile,
+     // The window stays open, its Account column showing what the file holds.
+     [](BusyRoads&) { WNDPreferences::Get()->chkOneResult->click(); }, kProfiles, "||", "|ga:2002|", nullptr,
+     [](BusyRoads&) {
+         WNDPreferences* p = WNDPreferences::Get();
+         QStringList tags;
+         for (int row = 0; row < p->LSTWebSites->ListCount(); ++row) {
+             tags << p->LSTWebSites->CellTag(row, 1).toString();
+         }
+         return tags.join(QLatin1Char('|'));
+     }},
 };
 
 class EveryRoad : public BusyRoadsTable, public ::testing::WithParamInterface<std::tuple<int, Hold>> {};
