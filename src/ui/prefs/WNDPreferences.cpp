@@ -708,8 +708,9 @@ void WNDPreferences::StoreProfiles() {
     }
     stored = db->CommitDB() && stored;
     if (!stored) {
-        // Refused whole, and told: the rows show the profiles the file holds,
-        // and no choice is left over for a later save to store on its own.
+        // Refused whole (and told, unless the program ends): the rows show
+        // the profiles the file holds, and no choice is left over for a
+        // later save to store on its own.
         profileChoices_.clear();
         LSTWebSites->LoadURLSFromDB();
         ShowStoredProfiles();

@@ -76,7 +76,11 @@ class BusyRoads : public MainFixture {
 protected:
     void SetUp() override {
         MainFixture::SetUp();
-        Accessibility::Install();
+        if (readsLists) {
+            // For the process from now on (the drawn controls take the
+            // keyboard too): the tables run after the binary's other cases.
+            Accessibility::Install();
+        }
         Seed();
         red = kw.value(QStringLiteral("red shoes"));
         blue = kw.value(QStringLiteral("blue hats"));
@@ -231,6 +235,9 @@ protected:
         return w->LSTKeyWORDS->GetRowByKeywordByID(id);
     }
 
+    // Whether the lists are read as a screen reader reads them (SetUp
+    // installs the reader).
+    bool readsLists = true;
     WNDMain* w = nullptr;
     qint64 red = -1, blue = -1;
     std::unique_ptr<SQLiteDatabase> other;
@@ -627,8 +634,17 @@ INSTANTIATE_TEST_SUITE_P(Roads, OptimizeRemove,
 // Save Analysis… writes only the preferences file: beside another
 // connection's lock, held past the limit of a wait, it reads the ticked rows
 // and is saved at once, with what the window shows ticked, without a wait or
-// a word, and leaves nothing open.
-TEST_F(BusyRoads, SaveAnalysisBesideAHeldLockIsSavedWithoutAWait) {
+// a word, and leaves nothing open. It reads no list aloud, so it leaves the
+// reader uninstalled for the cases after it.
+class SaveAnalysisBesideALock : public BusyRoads {
+protected:
+    void SetUp() override {
+        readsLists = false;
+        BusyRoads::SetUp();
+    }
+};
+
+TEST_F(SaveAnalysisBesideALock, IsSavedWithoutAWait) {
     WNDCompareGraph* c = WNDCompareGraph::Get();
     c->Showme(alpha);
     ASSERT_TRUE(qvtest::WaitUntil([c, this] { return !c->KeywordsComing() && c->GetKeywordForID(red) >= 0; }));
