@@ -681,13 +681,16 @@ void WNDPreferences::StoreProfiles() {
     }
     QStringList gone;
     QList<int> goneRows;
+    bool stored = true;
     if (LSTWebSites->isEnabled() && !profileChoices_.isEmpty()) {
         // One savepoint: either every chosen profile is stored or none is; the
         // database layer reports a failure when the savepoint ends. A website
         // whose id no longer names the address it was chosen for (deleted,
-        // its id perhaps taken by a new one) gets nothing.
+        // its id perhaps taken by a new one) gets nothing. Refused as it
+        // begins (the busy database's wait told why, or the program ends),
+        // nothing of it is written.
         cDB::Operation operation(*db);
-        bool ok = true;
+        bool ok = operation.Started();
         for (int row = 0; row < LSTWebSites->ListCount() && ok; ++row) {
             const qint64 urlId = LSTWebSites->GetIDForRow(row);
             const auto choice = profileChoices_.constFind(urlId);
@@ -701,9 +704,18 @@ void WNDPreferences::StoreProfiles() {
             }
             ok = db->SetgaTableIdForURLId(urlId, LSTWebSites->CellTag(row, 1).toString());
         }
-        operation.Finish(ok);
+        stored = operation.Finish(ok);
     }
-    db->CommitDB();
+    stored = db->CommitDB() && stored;
+    if (!stored) {
+        // Refused whole (and told, unless the program ends): the rows show
+        // the profiles the file holds, and no choice is left over for a
+        // later save to store on its own.
+        profileChoices_.clear();
+        LSTWebSites->LoadURLSFromDB();
+        ShowStoredProfiles();
+        return;
+    }
     if (gone.isEmpty()) {
         return;
     }

@@ -10,7 +10,8 @@
 // itself is written at quit. The save keeps every field within its bounds,
 // stores the graph colours, the per-website Analytics profiles (in one
 // savepoint, only for the rows the user chose or the account answer matched,
-// each only while its id still names the website it was chosen for)
+// each only while its id still names the website it was chosen for; refused,
+// none is, and the rows show the profiles the file holds)
 // and makes an idle rank-check window re-read its limits with its own speed.
 // The Analytics password goes to the credential store, never to the file.
 //
