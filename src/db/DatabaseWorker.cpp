@@ -1,5 +1,6 @@
 #include "db/DatabaseWorker.h"
 
+#include "db/DiskSync.h"
 #include "db/RankDB.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
@@ -8,10 +9,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -30,6 +34,103 @@ struct Listed {
 
 // Set while GiveLogBack runs on this thread.
 thread_local bool tGivingLogBack = false;
+
+// While it lives, the connection's work outside any statement (a checkpoint,
+// which no progress handler reaches) ends as soon as the stop flag is set: a
+// thread of its own asks the flag every few milliseconds and, once it is set,
+// interrupts the connection again at each ask, so an interrupt that came just
+// before the work began (and was cleared by it) is not the last.
+class InterruptOnStop {
+public:
+    InterruptOnStop(sqlite3* db, const std::atomic<bool>* stop) {
+        if (!stop) {
+            return;
+        }
+        watch_ = std::thread([this, db, stop] {
+            std::unique_lock<std::mutex> hold(lock_);
+            while (!over_) {
+                if (stop->load()) {
+                    sqlite3_interrupt(db);
+                }
+                ended_.wait_for(hold, std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~InterruptOnStop() {
+        if (watch_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                over_ = true;
+            }
+            ended_.notify_all();
+            watch_.join();
+        }
+    }
+    InterruptOnStop(const InterruptOnStop&) = delete;
+    InterruptOnStop& operator=(const InterruptOnStop&) = delete;
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool over_ = false;
+    std::thread watch_;
+};
+
+// The pages of a log of at least this size are written back in parts, each
+// part's sync answering the stop (below it, SQLite's own sync is short).
+constexpr qint64 kLogInParts = 2 * DiskSync::kPart;
+
+// A large log's pages written into the file with no sync that a stop would
+// wait for: the log goes to the disk in parts, then its pages into the file
+// without SQLite's sync of the file (the log they come from is on the disk),
+// then the file to the disk in parts. A read transaction on a connection of
+// its own, begun first, bounds what is copied to what the log held before its
+// sync, and keeps every other connection from starting the log again over
+// pages the file does not yet hold on the disk (a reader of the log's pages
+// forbids that; a reader of the file alone forbids the copy instead).
+// False when stopped, or when the file could not be put on the disk: the log
+// is then whole, and nothing is lost. True otherwise, also when SQLite's own
+// checkpoint is left to do it all (a small log, another checkpoint under way).
+bool WriteLogBackInParts(sqlite3* db, const std::atomic<bool>& stop) {
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name) {
+        return true;
+    }
+    const QString file = QFile::decodeName(name);
+    const QString log = file + QStringLiteral("-wal");
+    if (QFileInfo(log).size() < kLogInParts) {
+        return true;
+    }
+    sqlite3* reader = nullptr;
+    const auto closed = qScopeGuard([&reader] { sqlite3_close_v2(reader); });
+    if (sqlite3_open_v2(name, &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return true;
+    }
+    int synchronous = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        synchronous = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    if (synchronous < 0 || !DiskSync::InParts(log, stop)) {
+        return !stop.load();
+    }
+    int rc = SQLITE_ERROR;
+    {
+        const InterruptOnStop interrupts(db, &stop);
+        if (!stop.load() && sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+    }
+    const QByteArray restore = "PRAGMA synchronous=" + QByteArray::number(synchronous);
+    sqlite3_exec(db, restore.constData(), nullptr, nullptr, nullptr);
+    if (stop.load()) {
+        return false;
+    }
+    // Whatever the copy wrote is put on the disk before the log may go.
+    return rc != SQLITE_OK || DiskSync::InParts(file, stop);
+}
 
 struct OpenList {
     std::mutex lock;
@@ -201,6 +302,9 @@ bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
     // Readers are waited for only as the busy timeout allows, whoever they are.
     tGivingLogBack = true;
     const auto given = qScopeGuard([] { tGivingLogBack = false; });
+    if (stop && !WriteLogBackInParts(db, *stop)) {
+        return false;
+    }
     while (!(stop && stop->load())) {
         int log = -1;
         int written = -1;

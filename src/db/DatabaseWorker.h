@@ -175,6 +175,9 @@ private:
 // busy handler waits, and the log is then left to the checkpoint thread, which
 // cuts it once it is let go (SQLiteCheckpoints::RequestTruncate, which the
 // worker asks once its work has ended, when the log is not empty).
+// With `stop`, a large log is written back so that a stop waits for one part
+// of it at most (SQLite's own checkpoint ends with one sync of everything it
+// wrote, which no stop reaches): false when stopped, the log then left whole.
 bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
 
 // The first failure of a connection's statements, for the caller's report.

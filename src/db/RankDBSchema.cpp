@@ -3,18 +3,13 @@
 #include "db/RankDB.h"
 
 #include "db/DatabaseWorker.h"
-#include "db/DiskSync.h"
 #include "db/SeedEngines.h"
 
 #include "runtime/SQLiteDatabase.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
-#include <thread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
@@ -226,67 +221,14 @@ bool RankDB::IndexesMissing(const QString& file) {
 }
 
 namespace {
-// While it lives, the connection's work outside any statement (a checkpoint,
-// which no progress handler reaches) ends as soon as the stop flag is set: a
-// thread of its own asks the flag every few milliseconds and, once it is set,
-// interrupts the connection again at each ask, so an interrupt that came just
-// before the work began (and was cleared by it) is not the last.
-class InterruptOnStop {
-public:
-    InterruptOnStop(sqlite3* db, const std::atomic<bool>* stop) {
-        if (!stop) {
-            return;
-        }
-        watch_ = std::thread([this, db, stop] {
-            std::unique_lock<std::mutex> hold(lock_);
-            while (!over_) {
-                if (stop->load()) {
-                    sqlite3_interrupt(db);
-                }
-                ended_.wait_for(hold, std::chrono::milliseconds(2));
-            }
-        });
-    }
-    ~InterruptOnStop() {
-        if (watch_.joinable()) {
-            {
-                const std::lock_guard<std::mutex> hold(lock_);
-                over_ = true;
-            }
-            ended_.notify_all();
-            watch_.join();
-        }
-    }
-    InterruptOnStop(const InterruptOnStop&) = delete;
-    InterruptOnStop& operator=(const InterruptOnStop&) = delete;
-
-private:
-    std::mutex lock_;
-    std::condition_variable ended_;
-    bool over_ = false;
-    std::thread watch_;
-};
-
-// A large write's log written back into the file so that a stop waits for
-// one part of it at most: the log to the disk in parts, then its pages into
-// the file without syncing (the log they come from is on the disk already),
-// the file to the disk in parts, and the log cut back. Stopped, the log stays
-// whole beside the file (nothing is lost; the next connection writes it back),
-// and the connection must close without writing it back itself.
-bool WriteLogBack(SQLiteDatabase& db, const QString& file, const std::atomic<bool>* stop) {
-    const std::atomic<bool> never{false};
-    const std::atomic<bool>& asked = stop ? *stop : never;
-    sqlite3* handle = db.Handle();
-    bool ok = DiskSync::InParts(file + QStringLiteral("-wal"), asked);
-    if (ok) {
-        const InterruptOnStop interrupts(handle, stop);
-        ok = !asked.load() && db.Execute(QStringLiteral("PRAGMA synchronous=OFF")) &&
-             sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
-    }
-    db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    ok = ok && DiskSync::InParts(file, asked) && GiveLogBack(handle, stop);
+// A large write's log written back into the file as a stop allows (see
+// GiveLogBack). Stopped, the log stays whole beside the file (nothing is
+// lost; the next connection writes it back), and the connection must close
+// without writing it back itself.
+bool WriteLogBack(SQLiteDatabase& db, const std::atomic<bool>* stop) {
+    const bool ok = GiveLogBack(db.Handle(), stop);
     if (!ok) {
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     return ok;
 }
@@ -335,7 +277,7 @@ Result<void> RankDB::AddIndexes(const QString& file, const std::atomic<bool>* st
     if (look && stop) {
         look(*stop, true);
     }
-    WriteLogBack(db, file, stop);
+    WriteLogBack(db, stop);
     return {};
 }
 

@@ -103,24 +103,39 @@ TEST(KeywordStore, ManyKeywordsKeepTheirTextsOrderAndRepeatsThroughGrowth) {
 // A growth of the table of repeats moves the old table over a few slots with
 // each keyword added afterwards: no one keyword waits while two million are
 // hashed again (most of a second of the event loop's time in a large import).
+// Seen in what the store holds: the table before the growth stays beside the
+// new one until enough keywords came after it to move it a few slots at a
+// time, so the store never shrinks on the way.
 TEST(KeywordStore, NoKeywordWaitsForTheWholeTableToGrow) {
-    auto threadMicros = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    };
     KeywordStore store(true);
     // Past the growth from four to eight million slots, at 2^21 keywords.
     constexpr int kCount = 2200000;
-    qint64 longest = 0;
+    constexpr qsizetype kOldTable = qsizetype(4) << 22; // 4M slots of 4 bytes
+    // Room for all the text at once, so that only the tables and the ends
+    // grow on the way (the ends by 8 MB at most at a time).
+    store.Reserve(0, qsizetype(64) << 20);
     std::string keyword;
+    qsizetype held = store.MemoryBytes();
+    int grownAt = -1;
+    int shrankAt = -1;
     for (int i = 0; i < kCount; ++i) {
         keyword = "keyword number " + std::to_string(i);
-        const qint64 before = threadMicros();
         ASSERT_TRUE(store.AddUtf8(keyword));
-        longest = std::max(longest, threadMicros() - before);
+        const qsizetype now = store.MemoryBytes();
+        // The new table of twice the slots, the old one kept.
+        if (now - held >= 2 * kOldTable && grownAt < 0) {
+            grownAt = i;
+        }
+        if (now < held && grownAt >= 0 && shrankAt < 0) {
+            shrankAt = i;
+        }
+        held = now;
     }
-    EXPECT_LE(longest / 1000, qvtest::kTurningLoopMs) << "the longest Add, in ms of processor time";
+    ASSERT_GE(grownAt, 0) << "the table grew to eight million slots with the old one kept beside it";
+    EXPECT_EQ(shrankAt, -1) << "the old table went " << (shrankAt - grownAt) << " keywords after the growth, "
+                            << "fewer than moving it " << KeywordStore::kMovedPerKeyword << " slots at a time takes";
+    ASSERT_LT(qsizetype(kCount - grownAt) * qsizetype(KeywordStore::kMovedPerKeyword), kOldTable / 4)
+        << "the run ends while the old table is still moving over";
     // Every keyword is still found, in other letters too, and refused again.
     for (int i = 0; i < kCount; i += 997) {
         keyword = "KEYWORD Number " + std::to_string(i);
