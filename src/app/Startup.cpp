@@ -247,10 +247,23 @@ void AddDetails(Dialogs::MessageRequest* request, const QString& detail) {
     request->explanation += QStringLiteral("\n\n") + DatabaseCheck::DetailsParagraph(detail, &request->details);
 }
 
+// Where a symbolic link (or a chain of them) at `path` ends; the path itself
+// when it is no link (or a loop of them).
+QString LinkEnd(const QString& path) {
+    QFileInfo file(path);
+    for (int depth = 0; file.isSymLink(); ++depth) {
+        if (depth == 128) {
+            return path;
+        }
+        file.setFile(file.symLinkTarget());
+    }
+    return file.absoluteFilePath();
+}
+
 // The latest file set aside beside the database ("<name>.damaged-<time>"),
-// by name; "" for none.
+// by name; "" for none. A database at a link's end is set aside there.
 QString LatestSetAside(const QString& database) {
-    const QFileInfo file(database);
+    const QFileInfo file(LinkEnd(database));
     QStringList aside = file.dir().entryList({file.fileName() + QStringLiteral(".damaged-*")},
                                              QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     aside.removeIf([](const QString& name) {
@@ -281,21 +294,9 @@ void TellOfSetAsideFile(const QString& database) {
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Note;
     r.message = kSetAsideEarlier();
-    r.explanation = kSetAsideEarlierMSG().arg(latest, QDir::toNativeSeparators(QFileInfo(database).absolutePath()));
+    r.explanation =
+        kSetAsideEarlierMSG().arg(latest, QDir::toNativeSeparators(QFileInfo(LinkEnd(database)).absolutePath()));
     Dialogs::ShowMessage(r);
-}
-
-// Where a symbolic link (or a chain of them) at `path` ends; the path itself
-// when it is no link (or a loop of them).
-QString LinkEnd(const QString& path) {
-    QFileInfo file(path);
-    for (int depth = 0; file.isSymLink(); ++depth) {
-        if (depth == 128) {
-            return path;
-        }
-        file.setFile(file.symLinkTarget());
-    }
-    return file.absoluteFilePath();
 }
 
 // Whether the preferences name anything of a database: a saved competitor
@@ -365,8 +366,9 @@ struct Readiness {
 };
 
 // Looks at the database file before it is used (the full check, after an
-// unclean end, runs once the main window is up). A damaged file is reported once and set aside, and the user
-// chooses between a new database and quitting; one that can still be read is
+// unclean end, runs once the main window is up). A damaged file is reported
+// once and set aside (where it is, at a link's end), and the user chooses
+// between a new database (made there) and quitting; one that can still be read is
 // reported and used. A file that cannot be used now (busy, read-only, a full
 // disk, an I/O error, a pipe in its place) is left as it is, and the user may
 // try again or quit; a folder in its place may also be moved aside, unchanged,
@@ -442,9 +444,12 @@ Readiness ReadyDatabaseFile(const QString& file) {
             Dialogs::ShowMessage(App::DamagedMessage(file, check.detail));
             return {Way::Open, file};
         }
+        // The file itself is set aside, at a link's end, and the new one made
+        // there: the link stays a link.
+        const QString end = LinkEnd(file);
         Dialogs::MessageRequest r;
         r.icon = Dialogs::Icon::Caution;
-        const Result<QString> aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime());
+        const Result<QString> aside = DatabaseCheck::SetAside(end, QDateTime::currentDateTime());
         r.message = DatabaseCheckStrings::kUnusable();
         if (!aside) {
             r.icon = Dialogs::Icon::Stop;
@@ -453,7 +458,8 @@ Readiness ReadyDatabaseFile(const QString& file) {
             Dialogs::ShowMessage(r);
             return {Way::Quit, file};
         }
-        r.explanation = DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(*aside).fileName());
+        r.explanation = DatabaseCheckStrings::kUnusableMSG().arg(end == file ? QFileInfo(*aside).fileName()
+                                                                             : QDir::toNativeSeparators(*aside));
         AddDetails(&r, check.detail);
         r.actionCaption = DatabaseCheckStrings::kStartEmpty();
         r.cancelCaption = DatabaseCheckStrings::kQuit();
@@ -461,7 +467,7 @@ Readiness ReadyDatabaseFile(const QString& file) {
         if (Dialogs::ShowMessage(r) != Dialogs::Button::Action) {
             return {Way::Quit, file};
         }
-        return {Way::New, file};
+        return {Way::New, end};
     }
 }
 } // namespace

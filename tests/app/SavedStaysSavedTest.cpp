@@ -417,6 +417,7 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
     for (const Case c : {Case{"the file moved away", false, false, false, "The database was not found."},
                          Case{"a link whose end is missing", true, false, false, "The database was not found."},
                          Case{"a damaged file set aside", false, true, false, "The database cannot be used."},
+                         Case{"a damaged file at a link's end", true, true, false, "The database cannot be used."},
                          Case{"a folder in the file's place", false, false, true, "not a file"}}) {
         SCOPED_TRACE(c.name);
         Fresh();
@@ -458,6 +459,17 @@ TEST_F(SavedStaysSaved, ANewDatabaseChosenAtTheStartEmptiesWhatNamedTheOldOneAnd
             ASSERT_EQ(aside.size(), 1);
             EXPECT_EQ(ReadFile(QDir(DataFolder()).filePath(aside.first() + QStringLiteral("/notes.txt"))), "kept");
             EXPECT_TRUE(QFileInfo(DatabaseFile()).isFile());
+        }
+        if (c.damaged) {
+            // Set aside, unchanged, where it was (at the link's end, named
+            // there by its whole path), beside the new file.
+            const QFileInfo at(c.link ? end : DatabaseFile());
+            const QStringList aside = at.dir().entryList({QStringLiteral("Ostrelle.damaged-*")}, QDir::Files);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(ReadFile(at.dir().filePath(aside.first())),
+                      QByteArray("SQLite format 3") + QByteArray(4096, '\x5a'));
+            const QString named = c.link ? QDir::toNativeSeparators(at.dir().filePath(aside.first())) : aside.first();
+            EXPECT_EQ(told.filter(QStringLiteral("\"%1\"").arg(named)).size(), 1) << qPrintable(told.join(u'\n'));
         }
         // A link stays a link: the new file is made at its end.
         EXPECT_EQ(QFileInfo(DatabaseFile()).isSymLink(), c.link);
