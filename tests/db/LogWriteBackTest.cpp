@@ -86,11 +86,14 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     }
     // Every row's text anew (a new text in each page, not the same one in place).
-    void Rewrite() { Exec(QByteArray("UPDATE t SET text='b' || hex(randomblob(") + QByteArray::number(kRowBytes / 2) + "))"); }
+    void Rewrite() {
+        Exec(QByteArray("UPDATE t SET text='b' || hex(randomblob(") + QByteArray::number(kRowBytes / 2) + "))");
+    }
     qint64 Log() const { return QFileInfo(file + QStringLiteral("-wal")).size(); }
     // What an independent reader finds in the file and its log.
     QString Held() const {
-        return dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check; SELECT count(*), sum(length(text)) FROM t;"));
+        return dbtest::Sqlite3(file,
+                               QStringLiteral("PRAGMA integrity_check; SELECT count(*), sum(length(text)) FROM t;"));
     }
     QString Whole() const { return QStringLiteral("ok\n%1|%2").arg(kRows).arg(qint64(kRows) * (kRowBytes + 1)); }
 
