@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 #include <chrono>
 #include <condition_variable>
@@ -512,6 +513,10 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
     ASSERT_FALSE(HasFatalFailure());
     const QPoint greenSocks = RowOnScreen(QStringLiteral("green socks"));
     DuringTheWait during([&](DatabaseWaitWindow* w) {
+        EXPECT_TRUE(MoveHold::Holding()) << "the delete waited for something else than the move";
+        // The move goes on once the user's clicks and keys have come, or a
+        // check of them has failed.
+        const auto letGo = qScopeGuard([] { MoveHold::LetGo(); });
         CheckShown(w, QStringLiteral("Quorvane is importing keywords, deleting results or optimizing the database."));
         ClickAt(greenSocks);
         Key("BackSpace");
@@ -520,8 +525,6 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
         ClickAt(w->message()->mapToGlobal(w->message()->rect().center()));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return presses.count > 0; })) << "the click on the wait window never came";
         EXPECT_EQ(keywords->ListIndex(), RowOf(QStringLiteral("blue hats"))) << "a click went through the wait";
-        EXPECT_TRUE(MoveHold::Holding()) << "the wait outlasted the move's hold";
-        MoveHold::LetGo();
     });
     Key("BackSpace");
     ASSERT_TRUE(qvtest::WaitUntil([&] { return during.Ran(); })) << "the delete never showed the wait window";
