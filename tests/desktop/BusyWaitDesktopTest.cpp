@@ -426,10 +426,11 @@ bool WriteLockHeld(const QString& file) {
 // website chosen in the row's menu, Import clicked). While its move holds the
 // file, the user deletes "blue hats" (BackSpace, OK): the delete waits, its
 // window naming the import; meanwhile the user clicks "green socks" and
-// presses BackSpace, which the wait refuses. Once the move has ended, only
-// "blue hats" is gone, asked about once; every imported keyword is stored;
-// the import's end lists the keywords again, and the list and the website's
-// count show what the file holds; nothing is left open.
+// presses BackSpace, before the wait window shows and again once it shows,
+// which the wait refuses. Once the move has ended, only "blue hats" is gone,
+// asked about once; every imported keyword is stored; the import's end lists
+// the keywords again, and the list and the website's count show what the
+// file holds; nothing is left open.
 TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfirmedKeyword) {
     using busywaitimport::MoveHold;
     constexpr qint64 kCount = 3000000;
@@ -512,6 +513,23 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
     ClickKeyword(QStringLiteral("blue hats"));
     ASSERT_FALSE(HasFatalFailure());
     const QPoint greenSocks = RowOnScreen(QStringLiteral("green socks"));
+    // The click and BackSpace come first in the moment the wait holds input
+    // back, before its window shows: sent from a timer of the wait's first
+    // loop by xdotool alone (a loop of the test's own would take them in).
+    bool sentHeld = false;
+    QTimer held;
+    QObject::connect(&held, &QTimer::timeout, &held, [&] {
+        if (!DatabaseWait::Waiting() || ShownWaitWindow()) {
+            return;
+        }
+        held.stop();
+        sentHeld =
+            xkeys::Xdotool({QStringLiteral("mousemove"), QString::number(greenSocks.x()),
+                            QString::number(greenSocks.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0 &&
+            xkeys::Xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) == 0;
+    });
+    held.start(5);
+    // Then again once the wait window shows.
     DuringTheWait during([&](DatabaseWaitWindow* w) {
         EXPECT_TRUE(MoveHold::Holding()) << "the delete waited for something else than the move";
         // The move goes on once the user's clicks and keys have come, or a
@@ -528,6 +546,7 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
     });
     Key("BackSpace");
     ASSERT_TRUE(qvtest::WaitUntil([&] { return during.Ran(); })) << "the delete never showed the wait window";
+    EXPECT_TRUE(sentHeld) << "the click and key were not sent before the wait window showed";
     // The move ends, the delete is made, and the import's end lists the
     // keywords again: more than the three seeded, every one of them in.
     ASSERT_TRUE(qvtest::WaitUntil(
