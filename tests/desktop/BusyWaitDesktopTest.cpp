@@ -9,24 +9,36 @@
 
 #include "KeyRoad.h"
 
+#include "CompanionFixtures.h"
+
 #include "app/App.h"
 #include "app/EndSignals.h"
 #include "app/InstanceLock.h"
 #include "app/Registration.h"
 #include "db/DatabaseWait.h"
+#include "db/DatabaseWorker.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
+#include "ui/companions/WNDTermquarry.h"
 #include "widgets/base/DatabaseWaitWindow.h"
+#include "widgets/lists/MegaListbox.h"
 #include "widgets/shell/MenuBar1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QWindow>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <sqlite3.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -187,15 +199,16 @@ protected:
                                   &out, &err) == 0 &&
                err.isEmpty();
     }
-    // The wait window in front, the active window, naming another program.
-    void CheckShown(DatabaseWaitWindow* w) {
+    // The wait window in front, the active window, naming what holds the file
+    // (another program unless told).
+    void CheckShown(DatabaseWaitWindow* w,
+                    const QString& holder = QStringLiteral("Another program is writing the database.")) {
         ASSERT_TRUE(probe.SettledFrame(w)) << "the wait window was not framed";
         EXPECT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(w); }))
             << "the wait window is not the active window: " << KeyboardHolder();
         EXPECT_EQ(probe.Name(X11Probe::Id(w)), DatabaseWaitStrings::kTitle());
         EXPECT_EQ(w->message()->text(), DatabaseWaitStrings::kBusy());
-        EXPECT_TRUE(w->explanation()->text().startsWith(QStringLiteral("Another program is writing the database.")))
-            << w->explanation()->text().toStdString();
+        EXPECT_TRUE(w->explanation()->text().startsWith(holder)) << w->explanation()->text().toStdString();
         EXPECT_TRUE(QApplication::activeModalWidget() == w);
     }
     cLSTKeywords* keywords = nullptr;
@@ -285,6 +298,301 @@ TEST_F(BusyWaitDesktop, TheLimitRefusesTheChangeOnceInWords) {
     EXPECT_EQ(KeywordRows(main), (QStringList{"blue hats", "green socks", "red shoes"}));
     other.LetGo();
     EXPECT_TRUE(AnotherProgramWrites());
+}
+
+namespace busywaitimport {
+
+// Holds the import's move inside its transaction, the file's write lock held
+// by the import's own connection, until the test lets go (or, should it never
+// say, twenty minutes: a hang guard). The move calls qv_hold_move() through a
+// trigger on the first Termquarry keyword; every connection opened while a
+// MoveHold lives knows the function (an automatic extension of SQLite), and
+// so does one it is handed.
+class MoveHold {
+public:
+    MoveHold() {
+        State& s = Shared();
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            s.entered = false;
+            s.released = false;
+        }
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AddFunction));
+    }
+    ~MoveHold() {
+        LetGo();
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&AddFunction));
+    }
+    MoveHold(const MoveHold&) = delete;
+    MoveHold& operator=(const MoveHold&) = delete;
+
+    static bool AddTo(sqlite3* db) { return AddFunction(db, nullptr, nullptr) == SQLITE_OK; }
+    // The move has reached the held keyword.
+    static bool Entered() {
+        std::lock_guard<std::mutex> hold(Shared().lock);
+        return Shared().entered;
+    }
+    // It waits there now.
+    static bool Holding() {
+        std::lock_guard<std::mutex> hold(Shared().lock);
+        return Shared().entered && !Shared().released;
+    }
+    static void LetGo() {
+        State& s = Shared();
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            s.released = true;
+        }
+        s.changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    // Never destroyed: a connection may outlive the test.
+    static State& Shared() {
+        static auto* state = new State;
+        return *state;
+    }
+    static int AddFunction(sqlite3* db, char**, const sqlite3_api_routines*) {
+        return sqlite3_create_function(db, "qv_hold_move", 0, SQLITE_UTF8, nullptr, &Hold, nullptr, nullptr);
+    }
+    // On the import's worker thread, inside its move.
+    static void Hold(sqlite3_context* context, int, sqlite3_value**) {
+        State& s = Shared();
+        std::unique_lock<std::mutex> hold(s.lock);
+        s.entered = true;
+        s.changed.wait_for(hold, std::chrono::milliseconds(10 * qvtest::kHangMs), [&] { return s.released; });
+        sqlite3_result_int(context, 1);
+    }
+};
+
+// Texts in any order: how many, and the sum and the sum of squares of their
+// hashes (FNV-1a), so that a text missing, added or read twice shows.
+struct Digest {
+    qint64 count = 0;
+    quint64 sum = 0;
+    quint64 squares = 0;
+    void Add(QByteArrayView text) {
+        quint64 h = 14695981039346656037ull;
+        for (const char c : text) {
+            h = (h ^ quint8(c)) * 1099511628211ull;
+        }
+        ++count;
+        sum += h;
+        squares += h * h;
+    }
+    bool operator==(const Digest&) const = default;
+};
+
+// The keywords of the website as the file holds them, read by the sqlite3 tool.
+Digest StoredKeywords(const QString& file, qint64 urlId) {
+    QByteArray out, err;
+    Digest d;
+    const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                      {file, QStringLiteral("SELECT keyword FROM keywords WHERE urlid=%1").arg(urlId)},
+                                      &out, &err);
+    EXPECT_EQ(rc, 0) << err.toStdString();
+    for (qsizetype from = 0; from < out.size();) {
+        qsizetype end = out.indexOf('\n', from);
+        if (end < 0) {
+            end = out.size();
+        }
+        d.Add(QByteArrayView(out).sliced(from, end - from));
+        from = end + 1;
+    }
+    return d;
+}
+
+// Whether another connection holds the file's write lock now (the sqlite3
+// tool, waiting for nothing).
+bool WriteLockHeld(const QString& file) {
+    QByteArray out, err;
+    const int rc = qvtest::RunProgram(
+        qvtest::RequireTool(QStringLiteral("sqlite3")),
+        {QStringLiteral("-cmd"), QStringLiteral(".timeout 0"), file, QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")},
+        &out, &err);
+    return rc != 0 && err.contains("locked");
+}
+
+} // namespace busywaitimport
+
+// The program's own Termquarry import of three million keywords into the
+// website the main window shows, started in its window by the user (the
+// website chosen in the row's menu, Import clicked). While its move holds the
+// file, the user deletes "blue hats" (BackSpace, OK): the delete waits, its
+// window naming the import; meanwhile the user clicks "green socks" and
+// presses BackSpace, before the wait window shows and again once it shows,
+// which the wait refuses. Once the move has ended, only "blue hats" is gone,
+// asked about once; every imported keyword is stored; the import's end lists
+// the keywords again, and the list and the website's count show what the
+// file holds; nothing is left open.
+TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfirmedKeyword) {
+    using busywaitimport::MoveHold;
+    constexpr qint64 kCount = 3000000;
+    // A hang guard only: on a busy machine three million keywords take a while.
+    constexpr int kHang = 10 * qvtest::kHangMs;
+    // Termquarry's second website: its three keywords, then kCount more
+    // ("termquarry keyword 0", ...), made by one statement.
+    companiontest::MakeFile(
+        QStringLiteral("Termquarrys/Termquarrys"),
+        QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;") +
+            QString::fromUtf8(companiontest::kTermquarrySchema) +
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                           "INSERT INTO suggested (urlid, keyword, export) SELECT 2, 'termquarry keyword '||i, 1 "
+                           "FROM k; COMMIT;")
+                .arg(kCount - 1));
+    // The delete waits as long as the move takes: the limit only guards against a hang.
+    cDB::SetMainLockWaitMs(kHang);
+    session.AtEnd([] { cDB::SetMainLockWaitMs(0); });
+    MoveHold hold;
+    ASSERT_TRUE(MoveHold::AddTo(db()->LinksDb->Handle()));
+    ASSERT_TRUE(
+        db()->SQLExecute(QStringLiteral("CREATE TRIGGER hold_move BEFORE INSERT ON keywords WHEN "
+                                        "NEW.keyword='termquarry keyword 0' BEGIN SELECT qv_hold_move(); END")));
+    ASSERT_TRUE(db()->CommitDB());
+
+    ASSERT_TRUE(MenuItem(main, "alt+f", QStringLiteral("Import From Termquarry...")));
+    ASSERT_TRUE(qvtest::WaitUntil([] { return WNDTermquarry::Peek() != nullptr; }));
+    QPointer<WNDTermquarry> termquarry(WNDTermquarry::Peek());
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !termquarry || !termquarry->Reading(); }, kHang));
+    ASSERT_TRUE(termquarry);
+    ASSERT_TRUE(probe.SettledFrame(termquarry));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    MegaListbox* rows = termquarry->LSTTermquarrys;
+    ASSERT_EQ(rows->ListCount(), 3);
+    EXPECT_EQ(rows->getButtonCaptionForRow(1), QString::number(kCount + 3));
+    // The user moves the window aside, off the keywords of the main window,
+    // which opens it over them.
+    const QRect keywordsOnScreen(keywords->mapToGlobal(QPoint()), keywords->size());
+    const QRect area = probe.WorkArea();
+    const std::optional<QRect> opened = probe.SettledFrame(termquarry);
+    ASSERT_TRUE(opened);
+    // (A top-level window's position is its frame's.)
+    termquarry->move(area.right() - opened->width() - 10, opened->y());
+    std::optional<QRect> aside;
+    ASSERT_TRUE(X11Probe::WaitUntil([&] {
+        aside = probe.SettledFrame(termquarry);
+        return aside && !aside->intersects(keywordsOnScreen);
+    })) << "the window at "
+        << qPrintable(Describe(aside)) << " covers the keywords at " << qPrintable(Describe(keywordsOnScreen));
+    // The website chosen in the row's menu, by a click on its item: the menu
+    // runs a loop of its own, from which a timer clicks once it shows.
+    QString offered;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, &pick, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()) {
+            return;
+        }
+        pick.stop();
+        for (QAction* item : menu->actions()) {
+            offered += item->text() + QLatin1Char('|');
+            if (item->text() == QStringLiteral("http://www.alpha.test")) {
+                ClickAt(menu->mapToGlobal(menu->actionGeometry(item).center()));
+                return;
+            }
+        }
+        menu->close();
+    });
+    pick.start(20);
+    ClickAt(rows->viewport()->mapToGlobal(rows->CellRect(1, 2).center()));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rows->Cell(1, 2) == QStringLiteral("http://www.alpha.test"); }))
+        << "the menu's choice never reached the row; it offered " << offered.toStdString();
+    QPushButton* import = termquarry->PushButton1;
+    ClickAt(import->mapToGlobal(import->rect().center()));
+    // Until the move holds the file (the staged keywords moving in).
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return MoveHold::Entered() || !termquarry; }, kHang)) << "the move never began";
+    ASSERT_TRUE(termquarry) << "the import ended before its move";
+    EXPECT_TRUE(busywaitimport::WriteLockHeld(dbFile())) << "the move does not hold the file";
+
+    ClickKeyword(QStringLiteral("blue hats"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QPoint greenSocks = RowOnScreen(QStringLiteral("green socks"));
+    // The click and BackSpace come first in the moment the wait holds input
+    // back, before its window shows: sent from a timer of the wait's first
+    // loop by xdotool alone (a loop of the test's own would take them in).
+    bool sentHeld = false;
+    QTimer held;
+    QObject::connect(&held, &QTimer::timeout, &held, [&] {
+        if (!DatabaseWait::Waiting() || ShownWaitWindow()) {
+            return;
+        }
+        held.stop();
+        sentHeld =
+            xkeys::Xdotool({QStringLiteral("mousemove"), QString::number(greenSocks.x()),
+                            QString::number(greenSocks.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0 &&
+            xkeys::Xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) == 0;
+    });
+    held.start(5);
+    // Then again once the wait window shows.
+    DuringTheWait during([&](DatabaseWaitWindow* w) {
+        EXPECT_TRUE(MoveHold::Holding()) << "the delete waited for something else than the move";
+        // The move goes on once the user's clicks and keys have come, or a
+        // check of them has failed.
+        const auto letGo = qScopeGuard([] { MoveHold::LetGo(); });
+        CheckShown(w, QStringLiteral("Quorvane is importing keywords, deleting results or optimizing the database."));
+        ClickAt(greenSocks);
+        Key("BackSpace");
+        // A click on the wait window after them: once it has come, so have they.
+        PressesOn presses(w);
+        ClickAt(w->message()->mapToGlobal(w->message()->rect().center()));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return presses.count > 0; })) << "the click on the wait window never came";
+        EXPECT_EQ(keywords->ListIndex(), RowOf(QStringLiteral("blue hats"))) << "a click went through the wait";
+    });
+    Key("BackSpace");
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return during.Ran(); })) << "the delete never showed the wait window";
+    EXPECT_TRUE(sentHeld) << "the click and key were not sent before the wait window showed";
+    // The move ends, the delete is made, and the import's end lists the
+    // keywords again: more than the three seeded, every one of them in.
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] { return !termquarry && !DatabaseWait::Waiting() && !keywords->Filling() && keywords->ListCount() > 3; },
+        kHang))
+        << "the import's end never listed the keywords: " << keywords->ListCount() << " rows";
+    qvtest::Pump(200);
+    EXPECT_TRUE(AsksToDelete(messages)) << qPrintable(messages.join('|'));
+
+    const QString file = dbFile();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT group_concat(keyword, '|') FROM (SELECT keyword FROM "
+                                                       "keywords WHERE urlid=%1 AND keyword NOT LIKE 'termquarry "
+                                                       "keyword %' ORDER BY keyword)")
+                                            .arg(alpha)),
+              QStringLiteral("blue widgets|cheap shoes|green socks|o'neill boots|red shoes"))
+        << "only the confirmed keyword is gone, the import's others are in";
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*)||'/'||count(DISTINCT keyword) FROM keywords "
+                                                       "WHERE urlid=%1 AND keyword LIKE 'termquarry keyword %'")
+                                            .arg(alpha)),
+              QStringLiteral("%1/%1").arg(kCount))
+        << "every imported keyword stored, once";
+    EXPECT_TRUE(qvtest::OrphanRows(file).isEmpty()) << qPrintable(qvtest::OrphanRows(file).join('|'));
+
+    busywaitimport::Digest listed;
+    for (int row = 0; row < keywords->ListCount(); ++row) {
+        listed.Add(keywords->Cell(row, 0).toUtf8());
+    }
+    const busywaitimport::Digest stored = busywaitimport::StoredKeywords(file, alpha);
+    EXPECT_EQ(stored.count, kCount + 5);
+    EXPECT_EQ(listed.count, stored.count);
+    EXPECT_TRUE(listed == stored) << "the list shows other keywords than the file holds";
+    EXPECT_EQ(RowOf(QStringLiteral("blue hats")), -1);
+    int site = -1;
+    for (int row = 0; row < main->LSTWebSites->ListCount(); ++row) {
+        if (main->LSTWebSites->GetIDForRow(row) == alpha) {
+            site = row;
+        }
+    }
+    ASSERT_GE(site, 0);
+    EXPECT_EQ(main->LSTWebSites->getButtonCaptionForRow(site), QString::number(stored.count));
+
+    EXPECT_EQ(ShownWaitWindow(), nullptr);
+    EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
+    EXPECT_FALSE(db()->LinksDb->InTransaction());
+    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
+    EXPECT_TRUE(AnotherProgramWrites()) << "the file is still held";
 }
 
 namespace {
