@@ -83,11 +83,13 @@ constexpr qint64 kLogInParts = 2 * DiskSync::kPart;
 // A large log's pages written into the file with no sync that a stop would
 // wait for: the log goes to the disk in parts, then its pages into the file
 // without SQLite's sync of the file (the log they come from is on the disk),
-// then the file to the disk in parts. A read transaction on a connection of
-// its own, begun first, bounds what is copied to what the log held before its
-// sync, and keeps every other connection from starting the log again over
-// pages the file does not yet hold on the disk (a reader of the log's pages
-// forbids that; a reader of the file alone forbids the copy instead).
+// then the file to the disk in parts, by a child process (a descriptor of
+// the program's own would, closed, let go of every lock its connections hold
+// on the file). A read transaction on a connection of its own, begun first,
+// bounds what is copied to what the log held before its sync, and keeps
+// every other connection from starting the log again over pages the file
+// does not yet hold on the disk (a reader of the log's pages forbids that; a
+// reader of the file alone forbids the copy instead).
 // False when stopped, or when the file could not be put on the disk: the log
 // is then whole, and nothing is lost. True otherwise, also when SQLite's own
 // checkpoint is left to do it all (a small log, another checkpoint under way).
@@ -129,7 +131,7 @@ bool WriteLogBackInParts(sqlite3* db, const std::atomic<bool>& stop) {
         return false;
     }
     // Whatever the copy wrote is put on the disk before the log may go.
-    return rc != SQLITE_OK || DiskSync::InParts(file, stop);
+    return rc != SQLITE_OK || DiskSync::InPartsApart(file, stop);
 }
 
 struct OpenList {

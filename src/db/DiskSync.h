@@ -19,6 +19,12 @@ constexpr qint64 kPart = qint64(16) << 20;
 // the disk refused or the file is not the one given; false when stopped.
 bool InParts(const QString& path, const std::atomic<bool>& stop, quint64 device = 0, quint64 inode = 0);
 
+// The same for a file SQLite's connections of the program hold locks on (a
+// database): done by a child process, since closing a descriptor of its own
+// would let go of every lock the program holds on the file. A stop is
+// answered at once: the child is ended and not waited for (false).
+bool InPartsApart(const QString& path, const std::atomic<bool>& stop);
+
 // The folder's entries on the disk (after a rename in it).
 void Folder(const QString& folder);
 

@@ -116,6 +116,31 @@ TEST_F(LogWriteBack, WithAStopTheFilesSyncIsInPartsAndTheLogIsEmptiedAfterIt) {
     EXPECT_EQ(Log(), 0);
 }
 
+// The program's connections to the file (the main window's, while a worker
+// gives its log back) keep their locks through it: another program that
+// writes and closes then must not take itself for the file's last user and
+// remove the log and its index under them.
+TEST_F(LogWriteBack, TheProgramsConnectionsKeepTheirLocksThroughIt) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::atomic<bool> stop{false};
+    ASSERT_TRUE(GiveLogBack(db, &stop));
+    QByteArray out, err;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                 {file, QStringLiteral("INSERT INTO t(text) VALUES('passing');")}, &out, &err),
+              0)
+        << err.constData();
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-shm"))) << "the index is still there for the others";
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO t(text) VALUES('other')", nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close_v2(other);
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check; SELECT count(*) FROM t;")),
+              QStringLiteral("ok\n%1").arg(kRows + 2));
+}
+
 TEST_F(LogWriteBack, StoppedTheLogStaysWholeAndNothingIsLost) {
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(GiveLogBack(db, &stop));
