@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +31,47 @@
 namespace qvtest {
 
 namespace {
+// A quit or an end asked while a loop ran (QCoreApplication::exit) tells
+// every loop to end, and from then on each new loop returns at once until
+// the application's exec() returns, which a test never runs.
+bool g_loopsEnded = false;
+
+// Once every loop told to end has returned, loops run again, as they would
+// after the program's exec() returned: the application's exec() is run for
+// one turn, which lets them.
+void LetLoopsRunAgainOnceUnwound() {
+    if (!g_loopsEnded || QThread::currentThread()->loopLevel() > 0) {
+        return;
+    }
+    g_loopsEnded = false;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, qApp, [] { QCoreApplication::exit(0); });
+    end.start(0);
+    QCoreApplication::exec();
+}
+
+// Runs the event loop for ms, in a loop of its own as the program's waits
+// are. While the loops are ending, the time is spent in the dispatcher
+// itself, so that a wait still sees what comes instead of spinning (a timer
+// made for each of its turns, never fired, would pile up until the memory
+// ran out).
+void Turn(int ms) {
+    LetLoopsRunAgainOnceUnwound();
+    QTimer timer;
+    timer.setSingleShot(true);
+    QEventLoop loop;
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    if (loop.exec() >= 0) {
+        return;
+    }
+    g_loopsEnded = true;
+    while (timer.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 std::unique_ptr<QTemporaryDir> g_home;
 // A fresh application context around each test: a run of the program of its
 // own, so nothing the program keeps for one run passes from test to test.
@@ -66,6 +109,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         g_run.reset();
         g_session.reset();
         g_home.reset();
+        // The next test's loops run, whatever a quit of this one ended.
+        LetLoopsRunAgainOnceUnwound();
     }
 };
 } // namespace
@@ -95,9 +140,7 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
         if (t.elapsed() > timeoutMs) {
             return pred();
         }
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        Turn(5);
     }
     return true;
 }
@@ -113,9 +156,7 @@ bool ReturnsWithoutTurningTheLoop(const std::function<void()>& fn) {
 }
 
 void Pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    Turn(ms);
 }
 
 QString FindTool(const QString& name) {

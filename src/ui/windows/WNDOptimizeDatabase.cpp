@@ -12,7 +12,6 @@
 #include "runtime/Localization.h"
 #include "widgets/base/Application.h"
 #include "widgets/base/DialogSupport.h"
-#include "widgets/base/MenuItem.h"
 #include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cAppIcon.h"
 
@@ -191,15 +190,6 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
         return true;
     };
     WindowMenuManager::AddWindowMenuHandlers(this);
-    // Modal, the window has the keyboard to itself, and the menu bar's
-    // shortcuts belong to the main window: Quit's keys are carried here, so
-    // Ctrl+Q ends the program from this window too (during the work, as the
-    // end of the session does).
-    if (Application* app = Application::Instance(); app && app->GetMenuBar()) {
-        if (MenuItem* quit = app->GetMenuBar()->FindItem(QStringLiteral("FileQuit"))) {
-            addAction(quit->Action());
-        }
-    }
     PopupMenu1_Open();
 }
 
@@ -275,16 +265,16 @@ bool WNDOptimizeDatabase::CancelClose(bool appQuitting) {
         return false;
     }
     // The worker holds the database until it has ended, which a stop makes
-    // it do at once: Quit ends the program as the end of the session does
-    // (the removal undone, or the compacted copy removed); the close box
-    // stops the work, and the window closes once it has ended, saying what
-    // was kept.
+    // it do at once. Quit asks every other window too (a report's unsaved
+    // changes are not lost unasked), and once none refuses, this window's
+    // close stops the work and joins the worker (the removal undone, or the
+    // compacted copy removed) before the database closes, as at the end of
+    // the session; the close box stops the work, and the window closes once
+    // it has ended, saying what was kept.
     if (appQuitting) {
-        if (Application* app = Application::Instance()) {
-            QMetaObject::invokeMethod(
-                app, [app] { app->End(0); }, Qt::QueuedConnection);
-        }
-    } else if (worker_ && !stopAsked_) {
+        return false;
+    }
+    if (worker_ && !stopAsked_) {
         stopAsked_ = true;
         worker_->Stop();
         StatProgress->setText(kStopping());
@@ -456,9 +446,10 @@ void WNDOptimizeDatabase::Finished() {
 }
 
 void WNDOptimizeDatabase::CloseWindow() {
-    // Closed while the worker runs only without asking (the end of the
-    // session): the work stops (the removal undone, or the compaction left
-    // out) and the worker is joined, before the database closes.
+    // Closed while the worker runs only without asking (Quit once no window
+    // refused, the end of the session): the work stops (the removal undone,
+    // or the compaction left out) and the worker is joined, before the
+    // database closes.
     StopWorker();
     WindowMenuWindow::CloseWindow();
 }

@@ -7,9 +7,10 @@
 // in plain words and leaves the file sound. The end of the session (the
 // dialog closed without asking) stops the work: the removal undone, or once it
 // is committed the compacted copy removed, the file as the removal left it.
-// Quit during the work is that end (Quit's keys work in the dialog too, which
-// has the keyboard to itself); the close box stops the work, and the dialog
-// closes once it has ended, telling what was kept. No end waits for the
+// Quit during the work (its keys work in the dialog too, as in every modal
+// window) asks the other windows first, as any Quit does, and then ends it so;
+// the close box stops the work, and the dialog closes once it has ended,
+// telling what was kept. No end waits for the
 // stopped copy to be given back to the disk (DatabaseOptimizer). Nothing
 // starts while the program's own pending work cannot be committed.
 //

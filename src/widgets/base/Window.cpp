@@ -300,13 +300,25 @@ void Window::ShowMenuBar(bool show) {
 
 void Window::CarryMenuShortcuts() {
     // The shortcuts of every item work in this window even without a visible
-    // bar (adding an action the window has already adds nothing).
+    // bar (adding an action the window has already adds nothing). A modal
+    // window carries Quit's alone: no other command may run beside it, but
+    // the program may end from it as from the menu (Quit asks every window,
+    // this one first, as the menu's Quit does). Carried again at each
+    // showing, as the window may have become modal since the last.
     Application* app = Application::Instance();
-    if (app && app->GetMenuBar()) {
-        for (MenuItem* item : app->GetMenuBar()->AllItems()) {
-            if (!item->KeyboardShortcut().isEmpty()) {
-                addAction(item->Action());
-            }
+    if (!app || !app->GetMenuBar()) {
+        return;
+    }
+    const bool modal = windowModality() != Qt::NonModal;
+    for (MenuItem* item : app->GetMenuBar()->AllItems()) {
+        QAction* action = item->Action();
+        if (!action || item->KeyboardShortcut().isEmpty()) {
+            continue;
+        }
+        if (!modal || item->Name() == QLatin1String("FileQuit")) {
+            addAction(action);
+        } else {
+            removeAction(action);
         }
     }
 }
@@ -393,8 +405,8 @@ bool Window::StorePlace(const PlaceKeys& keys) const {
 }
 
 bool Window::EscapeCloses() const {
-    // Whatever Close Window closes: a modal window carries no menu shortcuts,
-    // and Close Window closes it unless it binds the command itself.
+    // Whatever Close Window closes: a modal window carries no menu shortcut
+    // of it, and Close Window closes it unless it binds the command itself.
     return ClosedByCloseWindow && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
            (windowModality() == Qt::NonModal || !menuHandlers_.Has(QStringLiteral("FileClose")));
 }
@@ -421,8 +433,8 @@ void Window::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    // A modal window carries no menu shortcuts (no other command may run
-    // beside it), but Close Window still closes it.
+    // A modal window carries Quit's shortcut alone (no other command may run
+    // beside it); Close Window still closes it.
     if (windowModality() != Qt::NonModal && ClosedByCloseWindow && !menuHandlers_.Has(QStringLiteral("FileClose")) &&
         IsCloseWindowKey(e)) {
         CloseWindowNow();
@@ -734,9 +746,7 @@ bool Window::event(QEvent* e) {
             placed_ = true;
             ApplyTabOrders();
             GiveOpeningFocus();
-            if (windowModality() == Qt::NonModal) {
-                CarryMenuShortcuts();
-            }
+            CarryMenuShortcuts();
         }
         break;
     case QEvent::Move:

@@ -63,7 +63,8 @@ public:
     // Shows the program's menu bar at the top of this window. A window without
     // it that is not modal carries the bar's shortcuts all the same from its
     // first showing (Close Window, Quit...), so they work while it has the
-    // keyboard.
+    // keyboard; a modal one carries Quit's alone, which asks every window as
+    // the menu's Quit does, the modal one first.
     void ShowMenuBar(bool show);
     QMenuBar* MenuBarWidget() const { return menuBarWidget_; }
 

@@ -16,6 +16,7 @@
 #include "runtime/Dialogs.h"
 #include "ui/main/WNDMain.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
+#include "widgets/accessibility/Accessibility.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
 #include "widgets/shell/MenuBar1.h"
@@ -30,6 +31,11 @@
 class MainFixture : public qvtest::AppFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
+        // As the program starts (main() installs it before the first
+        // window): the drawn controls take the keyboard and speak. It stays
+        // for the process, so every case runs with it, never only those
+        // after a case that happened to install it.
+        Accessibility::Install();
         CreateScratchDB(session);
         StartApp();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.5"));

@@ -15,6 +15,7 @@
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "widgets/controls/FWListbox.h"
+#include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QPushButton>
@@ -45,10 +46,12 @@ TEST_F(MainFixture, EveryWindowOpensWithTheKeyboardOnItsOpeningControl) {
         {"Legend", [] { return WNDLegend::Get(); },
          [](Window* x) -> QWidget* { return static_cast<WNDLegend*>(x)->LSTCurves; }},
         {"Namescout", [] { return WNDNamescout::Get(); },
-         // Without the Namescout library it shows only where to get it.
+         // Without the Namescout library it shows only where to get it: its
+         // Download button.
          [](Window* x) -> QWidget* {
              auto* n = static_cast<WNDNamescout*>(x);
-             return n->LSTGroups->isVisibleTo(n) ? n->LSTGroups : nullptr;
+             return n->LSTGroups->isVisibleTo(n) ? static_cast<QWidget*>(n->LSTGroups)
+                                                 : static_cast<QWidget*>(n->TigerButton1);
          }},
         {"About",
          [] {
