@@ -143,7 +143,9 @@ public:
     // Raised after each change of a website or its keywords has committed
     // (AddURL, EditURL, DeleteURL, AddKeywordForURL, EditKeyword,
     // DeleteKeywordForURL, RemoveAllForDate; a writer of many keywords raises
-    // KeywordsChanged); FiltersChanged is raised by the filters' store.
+    // KeywordsChanged); FiltersChanged is raised by the filters' store. One
+    // made inside the caller's operation is raised at its commit, and never
+    // when that is refused or the operation undone (cDB::AfterCommit).
     WebsiteChanges& Changes() { return changes_; }
 
     // --- check results ---
@@ -352,6 +354,8 @@ protected:
 
 private:
     WebsiteChanges changes_;
+    // KeywordsChanged once the change is in the file, once per commit.
+    void TellKeywordsChanged(qint64 urlId);
     // CopyAnswersOfCheck's steps, each one lookup of the copy (RankDBReuse.cpp).
     class AnswerCopy;
     qint64 RetiredExpressionCount();

@@ -45,6 +45,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace cDBStrings {
 QV_LOCALIZED(kDBError, "cDB", "An error occurred during the operation.")
@@ -233,6 +234,16 @@ public:
     void RollBackDB();
     // Commits, then raises SetFileType; false when the commit failed.
     bool WriteDB();
+    // Runs `told` once what is pending on the connection now is in the file:
+    // at once when nothing is pending, else right after the commit that
+    // writes it (CommitDB, WriteDB, CloseDB); never when it is undone
+    // instead (the operation it was asked in rolls back, the commit is
+    // refused, RollBackDB, SQLite undoing the transaction itself). What tells
+    // the windows of a change asks this, so that no window follows a change
+    // the file never took. A `once` key given again while one with it waits
+    // adds nothing (a change that many writes of one action make is told
+    // once). Dropped unrun when the object goes.
+    void AfterCommit(std::function<void()> told, const QString& once = QString());
 
     // --- errors ---
     // While it lives, the failures that the cooperative thread which made it
@@ -411,6 +422,18 @@ private:
     // Where the transaction counted `first` among the connection's begins
     // began.
     QPair<quint64, QString> begunAt_;
+    // What AfterCommit holds until the commit: the transaction (Begins) and
+    // the depth of operations it was asked at.
+    struct AfterCommitted {
+        std::function<void()> told;
+        QString once;
+        quint64 transaction = 0;
+        int depth = 0;
+    };
+    std::vector<AfterCommitted> afterCommit_;
+    // The transaction has ended: committed (what waited is told, those of
+    // this transaction) or undone (dropped).
+    void TransactionOutcome(bool committed);
     void InstallLockTurn();
     Failures::Failure lastFailure_;
 };
