@@ -655,6 +655,23 @@ SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs, const std::function<bool
     return DatabaseWait::Wait(DataBaseFile, retry, tell) == DatabaseWait::Outcome::Taken ? Turn::Done : Turn::Refused;
 }
 
+cDB::LockWaited cDB::WaitForLockOf(const std::function<bool()>& tryOnce) {
+    LockWaited waited = LockWaited::Unwaited;
+    Thread::CallOnMain([&] {
+        switch (LockTurn(0, tryOnce)) {
+        case SQLiteDatabase::LockTurn::Done:
+            waited = LockWaited::Taken;
+            break;
+        case SQLiteDatabase::LockTurn::Refused:
+            waited = LockWaited::Refused;
+            break;
+        default:
+            break;
+        }
+    });
+    return waited;
+}
+
 void cDB::InstallLockTurn() {
     LinksDb->SetLockTurn(
         [this](qint64 waitedMs, const std::function<bool()>& retry) { return LockTurn(waitedMs, retry); });

@@ -189,6 +189,18 @@ public:
     // so); in the main context, as every main-context write waits
     // (db/DatabaseWait.h). False (reported) when the lock could not be had.
     bool TakeWriteLock(const std::function<void()>& waiting = nullptr, CodePlace place = CodePlace::Here());
+    // For a connection of this program's own that is to write the file (a
+    // long delete's worker, before its one transaction begins): waits for
+    // the write lock another connection holds as a main-context write of
+    // this object waits (db/DatabaseWait.h: its window, Cancel, one limit),
+    // in the main context also when a cooperative thread asks (it waits
+    // meanwhile). `tryOnce` tries the lock once: true when it is had, or the
+    // try failed otherwise than busy. Taken once it said true; Refused when
+    // the wait ended without it (told as the wait tells it: nothing more is
+    // to be said); Unwaited where the main context cannot wait (off the GUI
+    // thread), and the caller waits as its connection's busy timeout allows.
+    enum class LockWaited { Taken, Refused, Unwaited };
+    LockWaited WaitForLockOf(const std::function<bool()>& tryOnce);
     // How long a main-context write waits for another connection's write
     // lock, all the waits of one user action together, before it is refused
     // as busy (DatabaseWait::kLimitMs).
