@@ -323,10 +323,12 @@ struct DeleteProgress {
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> counted{false};
-    // Asked of the worker before the delete: try the file's write lock once,
-    // wait for it as its connection's busy timeout allows, or begin the
-    // delete under it. A stop instead lets the lock go, nothing deleted.
-    enum class Ask { Nothing, Try, TryWaiting, Go };
+    // Asked of the worker before the delete: try the file's write lock once
+    // (First: and while another work of this program holds it, wait for that
+    // as LockWait says, however long it writes), wait for it as its
+    // connection's busy timeout allows, or begin the delete under it. A stop
+    // instead lets the lock go, nothing deleted.
+    enum class Ask { Nothing, First, Try, TryWaiting, Go };
     Ask ask = Ask::Nothing;
     // The answer to the last try (nullopt until it is given).
     std::optional<WorkerConnection::Lock> lock;
@@ -351,7 +353,12 @@ bool AwaitGo(DatabaseWorker& worker, DeleteProgress& shared, WorkerConnection& d
             return true;
         }
         hold.unlock();
-        const Lock got = ask == Ask::TryWaiting ? db.TakeWriteLock() : db.TryWriteLock();
+        Lock got = ask == Ask::TryWaiting ? db.TakeWriteLock() : db.TryWriteLock();
+        if (got == Lock::Busy && ask == Ask::First && DatabaseWorker::AnotherListed(db.Handle())) {
+            // Another work of this program (an import, the optimisation)
+            // ends by itself, or with this one at the end of the session.
+            got = db.TakeWriteLock();
+        }
         hold.lock();
         shared.lock = got;
         worker.Tell();
@@ -454,7 +461,7 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
             [&worker, &shared, file = DataBaseFile, request] { RunDeleteWorker(worker, shared, file, request); });
         // The worker's connection takes the lock first; what holds it is
         // waited for as every change waits, the worker trying at each turn.
-        std::optional<Lock> lock = Asked(worker, shared, Ask::Try, false);
+        std::optional<Lock> lock = Asked(worker, shared, Ask::First, false);
         if (lock == Lock::Busy) {
             switch (WaitForLockOf([&] {
                 lock = Asked(worker, shared, Ask::Try, true);

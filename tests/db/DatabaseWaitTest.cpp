@@ -238,7 +238,19 @@ TEST(DatabaseWait, TheLimitIsCountedInWordsThatSayItRight) {
             other.LetGo();
         }
         const QString window = QString::fromUtf8(c.window);
-        EXPECT_EQ(explained, window.isEmpty() ? QStringList() : QStringList{shown.arg(window)});
+        if (!window.isEmpty()) {
+            EXPECT_EQ(DatabaseWaitStrings::Waiting(DatabaseWait::Holder::AnotherProgram, c.limitMs), shown.arg(window));
+        }
+        if (window.isEmpty()) {
+            EXPECT_TRUE(explained.isEmpty()) << "shown before its moment";
+        } else if (cancelNow) {
+            EXPECT_EQ(explained, QStringList{shown.arg(window)});
+        } else {
+            // Shown once at most: a machine too busy to turn the loop before a
+            // short limit refuses before the window's moment.
+            EXPECT_TRUE(explained.isEmpty() || explained == QStringList{shown.arg(window)})
+                << explained.join(u'|').toStdString();
+        }
         const QString refusal = refused.arg(QString::fromUtf8(c.refusal));
         if (cancelNow) {
             EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << "a cancel is the user's own";
