@@ -12,6 +12,9 @@
 
 #include <optional>
 
+// The file's own names, apart from those of the files batched with it.
+namespace refused_keyword_delete {
+
 namespace {
 
 class RefusedKeywordDelete : public CompetitorFixture {
@@ -84,3 +87,5 @@ TEST_F(RefusedKeywordDelete, TheCompetitorWindowKeepsARefusedDeletesKeywordTicke
 }
 
 } // namespace
+
+} // namespace refused_keyword_delete
