@@ -1353,22 +1353,52 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kOtherProgram">
-        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %1 seconds. Cancel refuses it now.</source>
-        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kOtherProgram" numerus="yes">
+        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kRankCheck">
-        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %1 seconds. Cancel refuses it now.</source>
-        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kOtherProgramMs" numerus="yes">
+        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kWorker">
-        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %1 seconds. Cancel refuses it now.</source>
-        <extracomment>Explanation in the database busy window; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kRankCheck" numerus="yes">
+        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckMs" numerus="yes">
+        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorker" numerus="yes">
+        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerMs" numerus="yes">
+        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
     <message id="DatabaseWait.kNotSaved">
@@ -1376,22 +1406,52 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kOtherProgramTooLong">
-        <source>Another program kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again when it has finished.</source>
-        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kOtherProgramTooLong" numerus="yes">
+        <source>Another program kept the database busy for more than %n second(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kRankCheckTooLong">
-        <source>A rank check kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
-        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kOtherProgramTooLongMs" numerus="yes">
+        <source>Another program kept the database busy for more than %n millisecond(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
-    <message id="DatabaseWait.kWorkerTooLong">
-        <source>An import, a deletion or the optimization of the database kept it busy for more than %1 seconds. Nothing of the change was kept. Try again when it has finished.</source>
-        <extracomment>Why a change was refused; %1: a number of seconds.</extracomment>
-        <translation type="unfinished"></translation>
+    <message id="DatabaseWait.kRankCheckTooLong" numerus="yes">
+        <source>A rank check kept the database busy for more than %n second(s). Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckTooLongMs" numerus="yes">
+        <source>A rank check kept the database busy for more than %n millisecond(s). Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerTooLong" numerus="yes">
+        <source>An import, a deletion or the optimization of the database kept it busy for more than %n second(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerTooLongMs" numerus="yes">
+        <source>An import, a deletion or the optimization of the database kept it busy for more than %n millisecond(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
     </message>
     <message id="DatabaseWait.kCancelled">

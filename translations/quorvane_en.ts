@@ -145,5 +145,113 @@ You will lose all past ranking data for these keywords. This action can not be u
         </translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
+    <message id="DatabaseWait.kOtherProgram" numerus="yes">
+        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n second. Cancel refuses it now.</numerusform>
+            <numerusform>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n seconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kOtherProgramMs" numerus="yes">
+        <source>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n millisecond. Cancel refuses it now.</numerusform>
+            <numerusform>Another program is writing the database. Your change is made as soon as it has finished, or refused after %n milliseconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheck" numerus="yes">
+        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n second. Cancel refuses it now.</numerusform>
+            <numerusform>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n seconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckMs" numerus="yes">
+        <source>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n millisecond. Cancel refuses it now.</numerusform>
+            <numerusform>A rank check is writing the database. Your change is made as soon as it has finished its page, or refused after %n milliseconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorker" numerus="yes">
+        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n second(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n second. Cancel refuses it now.</numerusform>
+            <numerusform>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n seconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerMs" numerus="yes">
+        <source>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n millisecond(s). Cancel refuses it now.</source>
+        <extracomment>Explanation in the database busy window; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n millisecond. Cancel refuses it now.</numerusform>
+            <numerusform>Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as soon as that has finished, or refused after %n milliseconds. Cancel refuses it now.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kOtherProgramTooLong" numerus="yes">
+        <source>Another program kept the database busy for more than %n second(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>Another program kept the database busy for more than %n second. Nothing of the change was kept. Try again when it has finished.</numerusform>
+            <numerusform>Another program kept the database busy for more than %n seconds. Nothing of the change was kept. Try again when it has finished.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kOtherProgramTooLongMs" numerus="yes">
+        <source>Another program kept the database busy for more than %n millisecond(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>Another program kept the database busy for more than %n millisecond. Nothing of the change was kept. Try again when it has finished.</numerusform>
+            <numerusform>Another program kept the database busy for more than %n milliseconds. Nothing of the change was kept. Try again when it has finished.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckTooLong" numerus="yes">
+        <source>A rank check kept the database busy for more than %n second(s). Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>A rank check kept the database busy for more than %n second. Nothing of the change was kept. Try again when the check has finished, or stop it.</numerusform>
+            <numerusform>A rank check kept the database busy for more than %n seconds. Nothing of the change was kept. Try again when the check has finished, or stop it.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kRankCheckTooLongMs" numerus="yes">
+        <source>A rank check kept the database busy for more than %n millisecond(s). Nothing of the change was kept. Try again when the check has finished, or stop it.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>A rank check kept the database busy for more than %n millisecond. Nothing of the change was kept. Try again when the check has finished, or stop it.</numerusform>
+            <numerusform>A rank check kept the database busy for more than %n milliseconds. Nothing of the change was kept. Try again when the check has finished, or stop it.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerTooLong" numerus="yes">
+        <source>An import, a deletion or the optimization of the database kept it busy for more than %n second(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of seconds.</extracomment>
+        <translation>
+            <numerusform>An import, a deletion or the optimization of the database kept it busy for more than %n second. Nothing of the change was kept. Try again when it has finished.</numerusform>
+            <numerusform>An import, a deletion or the optimization of the database kept it busy for more than %n seconds. Nothing of the change was kept. Try again when it has finished.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
+    <message id="DatabaseWait.kWorkerTooLongMs" numerus="yes">
+        <source>An import, a deletion or the optimization of the database kept it busy for more than %n millisecond(s). Nothing of the change was kept. Try again when it has finished.</source>
+        <extracomment>Why a change was refused; %n: a number of milliseconds (less than a second).</extracomment>
+        <translation>
+            <numerusform>An import, a deletion or the optimization of the database kept it busy for more than %n millisecond. Nothing of the change was kept. Try again when it has finished.</numerusform>
+            <numerusform>An import, a deletion or the optimization of the database kept it busy for more than %n milliseconds. Nothing of the change was kept. Try again when it has finished.</numerusform>
+        </translation>
+        <extra-Declared>src/db/DatabaseWait.h</extra-Declared>
+    </message>
 </context>
 </TS>

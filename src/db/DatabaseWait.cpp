@@ -67,34 +67,6 @@ void WatchIdle() {
     });
 }
 
-int Seconds(qint64 ms) {
-    return static_cast<int>(std::max<qint64>(1, (ms + 999) / 1000));
-}
-
-QString WaitingFor(Holder holder, int seconds) {
-    switch (holder) {
-    case Holder::RankCheck:
-        return DatabaseWaitStrings::kRankCheck().arg(seconds);
-    case Holder::Worker:
-        return DatabaseWaitStrings::kWorker().arg(seconds);
-    case Holder::AnotherProgram:
-        break;
-    }
-    return DatabaseWaitStrings::kOtherProgram().arg(seconds);
-}
-
-QString TooLong(Holder holder, int seconds) {
-    switch (holder) {
-    case Holder::RankCheck:
-        return DatabaseWaitStrings::kRankCheckTooLong().arg(seconds);
-    case Holder::Worker:
-        return DatabaseWaitStrings::kWorkerTooLong().arg(seconds);
-    case Holder::AnotherProgram:
-        break;
-    }
-    return DatabaseWaitStrings::kOtherProgramTooLong().arg(seconds);
-}
-
 // While a wait runs, a window asked to close by the window system (its close
 // box, the session's end) ends the wait, and closes once the wait is over:
 // nothing closes, and nothing is deleted, under the change that waits. The
@@ -241,7 +213,7 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
         WaitWindow::Request request;
         request.title = DatabaseWaitStrings::kTitle();
         request.message = DatabaseWaitStrings::kBusy();
-        request.explanation = WaitingFor(holder, Seconds(leftMs));
+        request.explanation = DatabaseWaitStrings::Waiting(holder, leftMs);
         request.cancelCaption = kCommonStrings::kCancel();
         request.cancel = [&] { end(Outcome::Cancelled); };
         request.quit = [&] {
@@ -275,8 +247,9 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
                                              Failures::Severity::Caution};
         break;
     case Outcome::TimedOut:
-        g_action.refusal = Failures::Failure{DatabaseWaitStrings::kNotSaved(), TooLong(holder, Seconds(LimitMs())),
-                                             Failures::Severity::Caution};
+        g_action.refusal =
+            Failures::Failure{DatabaseWaitStrings::kNotSaved(), DatabaseWaitStrings::TooLong(holder, LimitMs()),
+                              Failures::Severity::Caution};
         // Told while the action still counts as waiting, so that the box's
         // loop going idle does not end the action under the refused change.
         if (tell) {
@@ -303,3 +276,62 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
 }
 
 } // namespace DatabaseWait
+
+namespace DatabaseWaitStrings {
+
+using DatabaseWait::Holder;
+
+QString Waiting(Holder holder, qint64 leftMs) {
+    // A limit set under a second is told as it is, not as "0 seconds" or
+    // "1 second"; from a second on the whole seconds it waits at least.
+    if (leftMs < 1000) {
+        const qint64 ms = std::max<qint64>(0, leftMs);
+        switch (holder) {
+        case Holder::RankCheck:
+            return kRankCheckMs(ms);
+        case Holder::Worker:
+            return kWorkerMs(ms);
+        case Holder::AnotherProgram:
+            break;
+        }
+        return kOtherProgramMs(ms);
+    }
+    const qint64 seconds = leftMs / 1000;
+    switch (holder) {
+    case Holder::RankCheck:
+        return kRankCheck(seconds);
+    case Holder::Worker:
+        return kWorker(seconds);
+    case Holder::AnotherProgram:
+        break;
+    }
+    return kOtherProgram(seconds);
+}
+
+QString TooLong(Holder holder, qint64 limitMs) {
+    // "More than": the whole seconds the wait did take, never more.
+    if (limitMs < 1000) {
+        const qint64 ms = std::max<qint64>(0, limitMs);
+        switch (holder) {
+        case Holder::RankCheck:
+            return kRankCheckTooLongMs(ms);
+        case Holder::Worker:
+            return kWorkerTooLongMs(ms);
+        case Holder::AnotherProgram:
+            break;
+        }
+        return kOtherProgramTooLongMs(ms);
+    }
+    const qint64 seconds = limitMs / 1000;
+    switch (holder) {
+    case Holder::RankCheck:
+        return kRankCheckTooLong(seconds);
+    case Holder::Worker:
+        return kWorkerTooLong(seconds);
+    case Holder::AnotherProgram:
+        break;
+    }
+    return kOtherProgramTooLong(seconds);
+}
+
+} // namespace DatabaseWaitStrings

@@ -39,31 +39,57 @@
 namespace DatabaseWaitStrings {
 QV_LOCALIZED(kTitle, "DatabaseWait", "Database Busy")
 QV_LOCALIZED(kBusy, "DatabaseWait", "The database is busy.")
-//: Explanation in the database busy window; %1: a number of seconds.
-QV_LOCALIZED(kOtherProgram, "DatabaseWait",
-             "Another program is writing the database. Your change is made as soon as it has finished, or refused "
-             "after %1 seconds. Cancel refuses it now.")
-//: Explanation in the database busy window; %1: a number of seconds.
-QV_LOCALIZED(kRankCheck, "DatabaseWait",
-             "A rank check is writing the database. Your change is made as soon as it has finished its page, or "
-             "refused after %1 seconds. Cancel refuses it now.")
-//: Explanation in the database busy window; %1: a number of seconds.
-QV_LOCALIZED(kWorker, "DatabaseWait",
-             "Quorvane is importing keywords, deleting results or optimizing the database. Your change is made as "
-             "soon as that has finished, or refused after %1 seconds. Cancel refuses it now.")
+// The limit is told in whole seconds from one second on, in milliseconds
+// below it (a limit set that short), each a plural form by its count.
+//: Explanation in the database busy window; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kOtherProgram, "DatabaseWait",
+                   "Another program is writing the database. Your change is made as soon as it has finished, or "
+                   "refused after %n second(s). Cancel refuses it now.")
+//: Explanation in the database busy window; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kOtherProgramMs, "DatabaseWait",
+                   "Another program is writing the database. Your change is made as soon as it has finished, or "
+                   "refused after %n millisecond(s). Cancel refuses it now.")
+//: Explanation in the database busy window; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kRankCheck, "DatabaseWait",
+                   "A rank check is writing the database. Your change is made as soon as it has finished its page, or "
+                   "refused after %n second(s). Cancel refuses it now.")
+//: Explanation in the database busy window; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kRankCheckMs, "DatabaseWait",
+                   "A rank check is writing the database. Your change is made as soon as it has finished its page, or "
+                   "refused after %n millisecond(s). Cancel refuses it now.")
+//: Explanation in the database busy window; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kWorker, "DatabaseWait",
+                   "Quorvane is importing keywords, deleting results or optimizing the database. Your change is made "
+                   "as soon as that has finished, or refused after %n second(s). Cancel refuses it now.")
+//: Explanation in the database busy window; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kWorkerMs, "DatabaseWait",
+                   "Quorvane is importing keywords, deleting results or optimizing the database. Your change is made "
+                   "as soon as that has finished, or refused after %n millisecond(s). Cancel refuses it now.")
 QV_LOCALIZED(kNotSaved, "DatabaseWait", "Your change could not be saved.")
-//: Why a change was refused; %1: a number of seconds.
-QV_LOCALIZED(kOtherProgramTooLong, "DatabaseWait",
-             "Another program kept the database busy for more than %1 seconds. Nothing of the change was kept. Try "
-             "again when it has finished.")
-//: Why a change was refused; %1: a number of seconds.
-QV_LOCALIZED(kRankCheckTooLong, "DatabaseWait",
-             "A rank check kept the database busy for more than %1 seconds. Nothing of the change was kept. Try again "
-             "when the check has finished, or stop it.")
-//: Why a change was refused; %1: a number of seconds.
-QV_LOCALIZED(kWorkerTooLong, "DatabaseWait",
-             "An import, a deletion or the optimization of the database kept it busy for more than %1 seconds. "
-             "Nothing of the change was kept. Try again when it has finished.")
+//: Why a change was refused; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kOtherProgramTooLong, "DatabaseWait",
+                   "Another program kept the database busy for more than %n second(s). Nothing of the change was "
+                   "kept. Try again when it has finished.")
+//: Why a change was refused; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kOtherProgramTooLongMs, "DatabaseWait",
+                   "Another program kept the database busy for more than %n millisecond(s). Nothing of the change "
+                   "was kept. Try again when it has finished.")
+//: Why a change was refused; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kRankCheckTooLong, "DatabaseWait",
+                   "A rank check kept the database busy for more than %n second(s). Nothing of the change was kept. "
+                   "Try again when the check has finished, or stop it.")
+//: Why a change was refused; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kRankCheckTooLongMs, "DatabaseWait",
+                   "A rank check kept the database busy for more than %n millisecond(s). Nothing of the change was "
+                   "kept. Try again when the check has finished, or stop it.")
+//: Why a change was refused; %n: a number of seconds.
+QV_LOCALIZED_COUNT(kWorkerTooLong, "DatabaseWait",
+                   "An import, a deletion or the optimization of the database kept it busy for more than %n "
+                   "second(s). Nothing of the change was kept. Try again when it has finished.")
+//: Why a change was refused; %n: a number of milliseconds (less than a second).
+QV_LOCALIZED_COUNT(kWorkerTooLongMs, "DatabaseWait",
+                   "An import, a deletion or the optimization of the database kept it busy for more than %n "
+                   "millisecond(s). Nothing of the change was kept. Try again when it has finished.")
 QV_LOCALIZED(kCancelled, "DatabaseWait", "You stopped waiting for the busy database. Nothing of the change was kept.")
 QV_LOCALIZED(kEnded, "DatabaseWait", "Quorvane is ending. Nothing of the change was kept.")
 } // namespace DatabaseWaitStrings
@@ -119,3 +145,11 @@ public:
 void ActionEnded();
 
 } // namespace DatabaseWait
+
+namespace DatabaseWaitStrings {
+// The wait window's explanation while `leftMs` of the limit are left, and the
+// words of a refusal at a limit of `limitMs`, for what holds the file: whole
+// seconds (rounded down) from a second on, milliseconds below.
+QString Waiting(DatabaseWait::Holder holder, qint64 leftMs);
+QString TooLong(DatabaseWait::Holder holder, qint64 limitMs);
+} // namespace DatabaseWaitStrings

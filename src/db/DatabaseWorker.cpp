@@ -167,7 +167,17 @@ template <class F> void CloseListed(sqlite3* db, F close) {
 
 // --- DatabaseWorker -------------------------------------------------------------
 
-DatabaseWorker::DatabaseWorker(RankDB& db) : db_(db), work_(db.DataBaseFile, cDB::WorkKind::Worker) {}
+DatabaseWorker::DatabaseWorker(RankDB& db, bool underWay) : db_(db) {
+    if (underWay) {
+        UnderWay();
+    }
+}
+
+void DatabaseWorker::UnderWay() {
+    if (!work_) {
+        work_.emplace(db_.DataBaseFile, cDB::WorkKind::Worker);
+    }
+}
 
 DatabaseWorker::~DatabaseWorker() {
     if (thread_.joinable()) {
@@ -427,4 +437,35 @@ void WorkerConnection::RollBack() {
     if (db_ && !sqlite3_get_autocommit(db_)) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+}
+
+WorkerConnection::Lock WorkerConnection::TryWriteLock() {
+    if (!db_) {
+        return Lock::Failed;
+    }
+    // One try: the caller waits between tries (the one wait of the main
+    // context), not the busy handler.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    lockWait_.Install(db_, &worker_.stop);
+    if (rc == SQLITE_OK) {
+        return Lock::Taken;
+    }
+    RollBack();
+    if ((rc & 0xff) == SQLITE_BUSY && !worker_.stop.load()) {
+        return Lock::Busy;
+    }
+    Fail("BEGIN IMMEDIATE");
+    return Lock::Failed;
+}
+
+WorkerConnection::Lock WorkerConnection::TakeWriteLock() {
+    if (!db_) {
+        return Lock::Failed;
+    }
+    if (Exec("BEGIN IMMEDIATE")) {
+        return Lock::Taken;
+    }
+    RollBack();
+    return Lock::Failed;
 }

@@ -35,6 +35,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -44,7 +45,11 @@ struct sqlite3;
 
 class DatabaseWorker {
 public:
-    explicit DatabaseWorker(RankDB& db);
+    // Under way (cDB::Work) from now on; a worker that first waits for the
+    // file's write lock (a long delete) is made `underWay` false and said to
+    // be under way once it holds it, so that the wait meanwhile names what
+    // really holds the file.
+    explicit DatabaseWorker(RankDB& db, bool underWay = true);
     ~DatabaseWorker();
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
@@ -60,6 +65,8 @@ public:
         thread_ = std::thread(std::forward<F>(work));
         started_ = true;
     }
+    // The work is under way from now on (see the constructor).
+    void UnderWay();
     // The rank database's writers on other cooperative threads wait from now
     // until the work has ended.
     void HoldWriters();
@@ -90,8 +97,8 @@ private:
     void Release();
 
     RankDB& db_;
-    // Under way from the worker's making to its end (cDB::Busy).
-    cDB::Work work_;
+    // Under way from the worker's making (or UnderWay) to its end (cDB::Busy).
+    std::optional<cDB::Work> work_;
     std::thread thread_;
     bool holding_ = false;
     bool started_ = false;
@@ -220,6 +227,13 @@ public:
     bool Stopped();
     // Rolls back a transaction left open by a failure.
     void RollBack();
+    // Takes the file's write lock in a transaction the caller then ends:
+    // TryWriteLock tries once, without waiting (Busy while another
+    // connection holds it); TakeWriteLock waits for it as LockWait says.
+    // Failed: the failure kept.
+    enum class Lock { Taken, Busy, Failed };
+    Lock TryWriteLock();
+    Lock TakeWriteLock();
 
     const FirstFailure& Failure() const { return failure_; }
 

@@ -6,10 +6,12 @@
 //
 // The rows go in parts of at most kPart, one statement each, and `progress`
 // hears after each part how far the delete is, on the thread that runs it.
-// Run works on any connection opened for writing with no transaction open, on
-// any thread: RankDB::DeleteURL and RemoveAllForDate run it on a worker thread
-// with a connection of its own (DatabaseWorker, while the rank database's own
-// writers wait), the database optimisation on its worker's connection. Nothing
+// Run works on any connection opened for writing, on any thread, with no
+// transaction open or in the one its caller began with the write lock (then
+// Run's to end): RankDB::DeleteURL and RemoveAllForDate run it on a worker
+// thread with a connection of its own that took the lock first (DatabaseWorker,
+// while the rank database's own writers wait), the database optimisation on
+// its worker's connection. Nothing
 // else may write the file meanwhile; readers on other connections go on seeing
 // the file as it was until the commit.
 //
@@ -63,8 +65,9 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Rows deleted by one statement.
 inline constexpr qint64 kPart = 20000;
 
-// Runs the delete in one transaction on the connection. `stop`, when given and
-// set, ends the delete between two parts with nothing deleted.
+// Runs the delete in one transaction on the connection (the caller's open one,
+// or its own). `stop`, when given and set, ends the delete between two parts
+// with nothing deleted.
 Outcome Run(sqlite3* db, const Request& request, const Progress& progress = {},
             const std::atomic<bool>* stop = nullptr);
 

@@ -83,8 +83,9 @@ public:
     qint64 AddKeywordForURL(const QString& keyword, qint64 urlId);
     // (Many keywords at once: KeywordImporter.)
     // Deletes the website with its keywords and checks, all or nothing (see
-    // RunLongDelete: on a worker thread, `progress` told between turns).
-    bool DeleteURL(qint64 urlId, const LongDeletes::Progress& progress = {});
+    // RunLongDelete: on a worker thread, `progress` told between turns;
+    // `confirm` asked while the worker holds the file's lock).
+    bool DeleteURL(qint64 urlId, const LongDeletes::Progress& progress = {}, const std::function<bool()>& confirm = {});
     bool DeleteKeywordForURL(qint64 keywordId, qint64 urlId);
     // Deletes the keyword's checks; the caller commits.
     bool DeleteChecksForKeywords(qint64 keywordId);
@@ -143,7 +144,9 @@ public:
     // Raised after each change of a website or its keywords has committed
     // (AddURL, EditURL, DeleteURL, AddKeywordForURL, EditKeyword,
     // DeleteKeywordForURL, RemoveAllForDate; a writer of many keywords raises
-    // KeywordsChanged); FiltersChanged is raised by the filters' store.
+    // KeywordsChanged); FiltersChanged is raised by the filters' store. One
+    // made inside the caller's operation is raised at its commit, and never
+    // when that is refused or the operation undone (cDB::AfterCommit).
     WebsiteChanges& Changes() { return changes_; }
 
     // --- check results ---
@@ -227,7 +230,8 @@ public:
     QString GetMaxDateForUrl(qint64 urlId);
     std::optional<Date> GetMaxDateForUrlAsDate(qint64 urlId);
     // Deletes the website's checks of the moment, all or nothing (as DeleteURL).
-    bool RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress = {});
+    bool RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress = {},
+                          const std::function<bool()>& confirm = {});
     std::optional<QStringList> GetKeywordsForDate(const QString& date, qint64 urlId);
     std::optional<QStringList> GetSearchEnginesForDate(const QString& date, qint64 urlId);
     // Deletes other websites' results below the position (urlId < 0: of every
@@ -352,6 +356,8 @@ protected:
 
 private:
     WebsiteChanges changes_;
+    // KeywordsChanged once the change is in the file, once per commit.
+    void TellKeywordsChanged(qint64 urlId);
     // CopyAnswersOfCheck's steps, each one lookup of the copy (RankDBReuse.cpp).
     class AnswerCopy;
     qint64 RetiredExpressionCount();
@@ -395,12 +401,22 @@ private:
     // thread on a connection of its own in one transaction, so that the event
     // loop runs on while a cooperative thread waits for it (the main context
     // simply waits). What this connection holds pending is committed first;
-    // not inside an Operation. While the worker writes, this connection's
-    // writes from other cooperative threads wait (HoldWriters). `progress` is
-    // told on the calling thread between turns. A failure (a full disk) leaves
-    // the file as it was, is reported as this connection's own statements'
-    // failures are and answers false with LastErrorCode set.
-    bool RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress);
+    // not inside an Operation. The worker's connection takes the file's
+    // write lock before anything else: held by another connection, it is
+    // waited for as every change of the main context waits (WaitForLockOf:
+    // the busy window, Cancel, one limit; refused whole and told once, with
+    // nothing deleted). `confirm` then runs here while the worker holds the
+    // lock (the delete asks whether its website is still the one the user
+    // chose: nothing can change the file between that answer and the
+    // delete); it only reads, shows nothing, and its false ends the delete
+    // with nothing deleted and nothing told (its caller says why). While
+    // the worker writes, this connection's writes from other cooperative
+    // threads wait (HoldWriters). `progress` is told on the calling thread
+    // between turns. A failure (a full disk) leaves the file as it was, is
+    // reported as this connection's own statements' failures are and
+    // answers false with LastErrorCode set.
+    bool RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress,
+                       const std::function<bool()>& confirm);
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
     // The website's kept keyword count, or the one `count` reads after the

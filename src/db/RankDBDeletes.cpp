@@ -229,7 +229,9 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
         return true;
     };
     std::optional<StopAnswered> answered(std::in_place, db, stop);
-    bool ok = run.Exec("BEGIN IMMEDIATE");
+    // The caller's transaction, begun with the write lock (a delete whose
+    // lock was waited for first), or one of its own.
+    bool ok = !sqlite3_get_autocommit(db) || run.Exec("BEGIN IMMEDIATE");
     switch (request.kind) {
     case Request::Kind::Website: {
         const std::vector<Value> site{request.urlId};
@@ -315,15 +317,56 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
 
 namespace {
 
-// What the delete's worker tells its caller: the counts, read without the
-// lock; the end and the outcome, under it.
+// What the delete's worker and its caller tell each other: the counts, read
+// without the lock; the rest under it.
 struct DeleteProgress {
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> counted{false};
+    // Asked of the worker before the delete: try the file's write lock once
+    // (First: and while another work of this program holds it, wait for that
+    // as LockWait says, however long it writes), wait for it as its
+    // connection's busy timeout allows, or begin the delete under it. A stop
+    // instead lets the lock go, nothing deleted.
+    enum class Ask { Nothing, First, Try, TryWaiting, Go };
+    Ask ask = Ask::Nothing;
+    // The answer to the last try (nullopt until it is given).
+    std::optional<WorkerConnection::Lock> lock;
     bool finished = false;
     LongDeletes::Outcome outcome;
 };
+
+using Lock = WorkerConnection::Lock;
+using Ask = DeleteProgress::Ask;
+
+// The worker's part before the delete: tries the lock as its caller asks
+// until it is told to go (true), or to stop, or a try failed (false).
+bool AwaitGo(DatabaseWorker& worker, DeleteProgress& shared, WorkerConnection& db) {
+    std::unique_lock<std::mutex> hold(worker.lock);
+    for (;;) {
+        worker.changed.wait(hold, [&] { return shared.ask != Ask::Nothing || worker.stop.load(); });
+        if (worker.stop.load()) {
+            return false;
+        }
+        const Ask ask = std::exchange(shared.ask, Ask::Nothing);
+        if (ask == Ask::Go) {
+            return true;
+        }
+        hold.unlock();
+        Lock got = ask == Ask::TryWaiting ? db.TakeWriteLock() : db.TryWriteLock();
+        if (got == Lock::Busy && ask == Ask::First && DatabaseWorker::AnotherListed(db.Handle())) {
+            // Another work of this program (an import, the optimisation)
+            // ends by itself, or with this one at the end of the session.
+            got = db.TakeWriteLock();
+        }
+        hold.lock();
+        shared.lock = got;
+        worker.Tell();
+        if (got == Lock::Failed) {
+            return false;
+        }
+    }
+}
 
 void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QString& file,
                      const LongDeletes::Request& request) {
@@ -332,10 +375,9 @@ void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QStri
         // The indexes of a large website's checks in memory while they shrink.
         WorkerConnection db(worker, file, 65536);
         if (!db.Ok()) {
-            outcome.code = db.Failure().code;
-            outcome.message = db.Failure().message;
-            outcome.fault = db.Failure().fault;
-        } else {
+            std::lock_guard<std::mutex> hold(worker.lock);
+            shared.lock = Lock::Failed;
+        } else if (AwaitGo(worker, shared, db)) {
             outcome = LongDeletes::Run(
                 db.Handle(), request,
                 [&worker, &shared](qint64 done, qint64 total) {
@@ -345,6 +387,16 @@ void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QStri
                     worker.Tell();
                 },
                 &worker.stop);
+        } else {
+            // Refused, or stopped: the lock let go, nothing written.
+            db.Stopped();
+            db.RollBack();
+        }
+        if (!outcome.ok && outcome.code == 0) {
+            outcome.code = db.Failure().code;
+            outcome.message = db.Failure().message;
+            outcome.fault = db.Failure().fault;
+            outcome.sql = db.Failure().sql;
         }
     }
     {
@@ -355,9 +407,32 @@ void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QStri
     worker.Tell();
 }
 
+// The caller's side: asks and waits for the worker's answer (or its end), in
+// turns (a cooperative thread sleeps between them) or, `blocking`, at once
+// (a try answers at once: the main context's wait asks every few
+// milliseconds).
+std::optional<Lock> Asked(DatabaseWorker& worker, DeleteProgress& shared, Ask ask, bool blocking) {
+    std::unique_lock<std::mutex> hold(worker.lock);
+    shared.lock.reset();
+    shared.ask = ask;
+    worker.changed.notify_all();
+    const auto answered = [&] { return shared.lock.has_value() || shared.finished; };
+    if (blocking) {
+        worker.changed.wait(hold, answered);
+    } else {
+        while (!answered()) {
+            hold.unlock();
+            worker.Wait();
+            hold.lock();
+        }
+    }
+    return shared.finished && !shared.lock ? std::nullopt : shared.lock;
+}
+
 } // namespace
 
-bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress) {
+bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress,
+                           const std::function<bool()>& confirm) {
     if (!DatabaseExists()) {
         ReportFailure(SQLITE_MISUSE, QString(), QString(), true);
         return false;
@@ -376,11 +451,46 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
         return false;
     }
     DeleteProgress shared;
+    // Said already (the wait at its limit), the user's own (Cancel, the
+    // end), or the caller's to say (`confirm` declined).
+    bool quiet = false;
     {
-        DatabaseWorker worker(*this);
-        worker.HoldWriters();
+        // Not under way while it waits: the wait names what holds the file.
+        DatabaseWorker worker(*this, false);
         worker.Start(
             [&worker, &shared, file = DataBaseFile, request] { RunDeleteWorker(worker, shared, file, request); });
+        // The worker's connection takes the lock first; what holds it is
+        // waited for as every change waits, the worker trying at each turn.
+        std::optional<Lock> lock = Asked(worker, shared, Ask::First, false);
+        if (lock == Lock::Busy) {
+            switch (WaitForLockOf([&] {
+                lock = Asked(worker, shared, Ask::Try, true);
+                return lock != Lock::Busy;
+            })) {
+            case LockWaited::Taken:
+                break;
+            case LockWaited::Refused:
+                quiet = true;
+                lock.reset();
+                break;
+            case LockWaited::Unwaited:
+                lock = Asked(worker, shared, Ask::TryWaiting, false);
+                break;
+            }
+        }
+        if (lock == Lock::Taken && confirm && !confirm()) {
+            quiet = true;
+            lock.reset();
+        }
+        if (lock == Lock::Taken) {
+            worker.UnderWay();
+            worker.HoldWriters();
+            std::lock_guard<std::mutex> hold(worker.lock);
+            shared.ask = Ask::Go;
+            worker.changed.notify_all();
+        } else {
+            worker.Stop();
+        }
         // Told from the worker's first word on (the total counted), then as
         // the parts go.
         qint64 toldDone = -1, toldTotal = -1;
@@ -406,6 +516,10 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
     }
     const LongDeletes::Outcome& outcome = shared.outcome;
     if (!outcome.ok) {
+        if (quiet) {
+            LastErrorCode = SQLITE_BUSY;
+            return false;
+        }
         ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true,
                       outcome.fault);
         return false;
@@ -414,25 +528,26 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
     return true;
 }
 
-bool RankDB::DeleteURL(qint64 urlId, const LongDeletes::Progress& progress) {
+bool RankDB::DeleteURL(qint64 urlId, const LongDeletes::Progress& progress, const std::function<bool()>& confirm) {
     LongDeletes::Request request;
     request.kind = LongDeletes::Request::Kind::Website;
     request.urlId = urlId;
-    if (!RunLongDelete(request, progress)) {
+    if (!RunLongDelete(request, progress, confirm)) {
         return false;
     }
     Q_EMIT changes_.WebsiteDeleted(urlId);
     return true;
 }
 
-bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress) {
+bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress,
+                              const std::function<bool()>& confirm) {
     LongDeletes::Request request;
     request.kind = LongDeletes::Request::Kind::CheckDate;
     request.urlId = urlId;
     QString stored = date;
     stored.remove(QChar(0));
     request.date = stored;
-    if (!RunLongDelete(request, progress)) {
+    if (!RunLongDelete(request, progress, confirm)) {
         return false;
     }
     Q_EMIT changes_.CheckDeleted(urlId, stored);

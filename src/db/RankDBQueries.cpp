@@ -146,6 +146,14 @@ bool RankDB::UrlIsOurs(const QString& url, const QString& websiteAddress) {
 
 // --- websites and keywords ------------------------------------------------------
 
+// The windows hear of a change once it is in the file (cDB::AfterCommit): a
+// change inside the caller's operation is told at its commit, and not at all
+// when it is refused there.
+void RankDB::TellKeywordsChanged(qint64 urlId) {
+    AfterCommit([this, urlId] { Q_EMIT changes_.KeywordsChanged(urlId); },
+                QStringLiteral("KeywordsChanged:") + QString::number(urlId));
+}
+
 qint64 RankDB::AddURL(const QString& url) {
     qint64 id = -1;
     RunWrite(
@@ -160,7 +168,7 @@ qint64 RankDB::AddURL(const QString& url) {
     if (LastErrorCode != 0) {
         return -1;
     }
-    Q_EMIT changes_.WebsiteAdded(id, NoNul(url));
+    AfterCommit([this, id, stored = NoNul(url)] { Q_EMIT changes_.WebsiteAdded(id, stored); });
     return id;
 }
 
@@ -179,7 +187,7 @@ qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
     if (LastErrorCode != 0) {
         return -1;
     }
-    Q_EMIT changes_.KeywordsChanged(urlId);
+    TellKeywordsChanged(urlId);
     return id;
 }
 
@@ -197,8 +205,8 @@ bool RankDB::DeleteKeywordForURL(qint64 keywordId, qint64 urlId) {
         },
         true);
     if (deleted && found) {
-        Q_EMIT changes_.KeywordDeleted(keywordId, urlId);
-        Q_EMIT changes_.KeywordsChanged(urlId);
+        AfterCommit([this, keywordId, urlId] { Q_EMIT changes_.KeywordDeleted(keywordId, urlId); });
+        TellKeywordsChanged(urlId);
     }
     return deleted;
 }
@@ -215,7 +223,7 @@ void RankDB::EditURL(qint64 urlId, const QString& url) {
         },
         true);
     if (edited) {
-        Q_EMIT changes_.WebsiteEdited(urlId, NoNul(url));
+        AfterCommit([this, urlId, stored = NoNul(url)] { Q_EMIT changes_.WebsiteEdited(urlId, stored); });
     }
 }
 
@@ -231,7 +239,7 @@ bool RankDB::EditKeyword(qint64 keywordId, const QString& keyword) {
         const qint64 urlId =
             FirstText(QStringLiteral("SELECT urlId FROM keywords WHERE id=?"), {keywordId}).toLongLong(&known);
         if (known) {
-            Q_EMIT changes_.KeywordsChanged(urlId);
+            TellKeywordsChanged(urlId);
         }
     }
     return edited;

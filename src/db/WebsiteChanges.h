@@ -8,7 +8,12 @@
 //
 // RankDB raises these on the thread that made the change, after the change has
 // committed (ResultsRemoved: the Optimize Database window, once its work is in
-// place); a failed change raises nothing. A window connects with itself as
+// place); a failed change raises nothing. A change made inside a caller's
+// operation (several keywords deleted together) is raised as that operation's
+// commit writes it, and not at all when the commit is refused (a busy file, a
+// full disk) or the operation undone: a listener never forgets a keyword or
+// website the file still holds. KeywordsChanged is raised once per commit
+// for a website however many of its keywords changed. A window connects with itself as
 // the receiver's context, so no connection outlives it. An id is reused once
 // the newest website is deleted: a holder that writes later still checks, in
 // its write's transaction, that the id names what it took

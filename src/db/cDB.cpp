@@ -153,6 +153,8 @@ cDB::cDB() : madeOn_(QThread::currentThread()) {
 }
 
 cDB::~cDB() {
+    // What a subclass would tell has gone with it.
+    afterCommit_.clear();
     WriteOptionsToDB();
     CloseDB();
     LoopGuard::RemoveHolder(this);
@@ -653,6 +655,23 @@ SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs, const std::function<bool
     return DatabaseWait::Wait(DataBaseFile, retry, tell) == DatabaseWait::Outcome::Taken ? Turn::Done : Turn::Refused;
 }
 
+cDB::LockWaited cDB::WaitForLockOf(const std::function<bool()>& tryOnce) {
+    LockWaited waited = LockWaited::Unwaited;
+    Thread::CallOnMain([&] {
+        switch (LockTurn(0, tryOnce)) {
+        case SQLiteDatabase::LockTurn::Done:
+            waited = LockWaited::Taken;
+            break;
+        case SQLiteDatabase::LockTurn::Refused:
+            waited = LockWaited::Refused;
+            break;
+        default:
+            break;
+        }
+    });
+    return waited;
+}
+
 void cDB::InstallLockTurn() {
     LinksDb->SetLockTurn(
         [this](qint64 waitedMs, const std::function<bool()>& retry) { return LockTurn(waitedMs, retry); });
@@ -842,10 +861,46 @@ bool cDB::CommitPending() {
     const bool ok = LinksDb->Commit();
     TransactionEnded();
     if (ok) {
+        TransactionOutcome(true);
         return true;
     }
     LastErrorCode = LinksDb->ErrorCode();
+    TransactionOutcome(false);
     return false;
+}
+
+void cDB::AfterCommit(std::function<void()> told, const QString& once) {
+    if (!told) {
+        return;
+    }
+    if (!LinksDb || !LinksDb->InTransaction()) {
+        told();
+        return;
+    }
+    const quint64 transaction = LinksDb->Begins();
+    if (!once.isEmpty() && std::any_of(afterCommit_.begin(), afterCommit_.end(), [&](const AfterCommitted& a) {
+            return a.once == once && a.transaction == transaction;
+        })) {
+        // The one waiting lasts as long as this would: its operation is this
+        // one or one around it.
+        return;
+    }
+    afterCommit_.push_back({std::move(told), once, transaction, operationDepth_});
+}
+
+void cDB::TransactionOutcome(bool committed) {
+    std::vector<AfterCommitted> waiting = std::exchange(afterCommit_, {});
+    if (!committed || !LinksDb) {
+        return;
+    }
+    // Only what this transaction held: one SQLite undid by itself (a full
+    // disk mid-statement) and a later one committed says nothing of it.
+    const quint64 transaction = LinksDb->Begins();
+    for (AfterCommitted& a : waiting) {
+        if (a.transaction == transaction) {
+            a.told();
+        }
+    }
 }
 
 bool cDB::CommitDB() {
@@ -922,6 +977,7 @@ void cDB::RollBackDB() {
     }
     LinksDb->Rollback();
     TransactionEnded();
+    TransactionOutcome(false);
 }
 
 bool cDB::WriteDB() {
@@ -955,11 +1011,14 @@ bool cDB::CloseDB() {
     }
     Optimize();
     TransactionEnded();
+    const bool pending = LinksDb->InTransaction();
     if (!LinksDb->Close()) {
         LastErrorCode = LinksDb->ErrorCode();
+        TransactionOutcome(false);
         ReportWriteFailure();
         return false;
     }
+    TransactionOutcome(pending);
     return true;
 }
 
@@ -1026,12 +1085,23 @@ bool cDB::Operation::Finish(bool ok) {
             }
         }
     } showPending{db_};
+    // What waits for the commit (AfterCommit) from inside this operation
+    // now belongs to the one around it, or goes with its work.
+    const int depth = db_.operationDepth_;
+    const auto undone = [&] {
+        std::erase_if(db_.afterCommit_, [depth](const AfterCommitted& a) { return a.depth > depth; });
+    };
     if (ok) {
         if (!db_.LinksDb->ReleaseSavepoint(name_)) {
+            undone();
             db_.DisplayError();
             return false;
         }
+        for (AfterCommitted& a : db_.afterCommit_) {
+            a.depth = std::min(a.depth, depth);
+        }
     } else {
+        undone();
         db_.LinksDb->RollbackToSavepoint(name_);
         if (ownsTransaction_) {
             // Nothing else was pending: end the transaction, so that not even
@@ -1042,6 +1112,7 @@ bool cDB::Operation::Finish(bool ok) {
             const bool fromSQLite = db_.LinksDb->ErrorFromSQLite();
             db_.LinksDb->Rollback();
             db_.TransactionEnded();
+            db_.TransactionOutcome(false);
             fromSQLite ? db_.LinksDb->SetSQLiteError(code, message, fault)
                        : db_.LinksDb->SetError(code, message, fault);
         }

@@ -45,6 +45,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace cDBStrings {
 QV_LOCALIZED(kDBError, "cDB", "An error occurred during the operation.")
@@ -188,6 +189,18 @@ public:
     // so); in the main context, as every main-context write waits
     // (db/DatabaseWait.h). False (reported) when the lock could not be had.
     bool TakeWriteLock(const std::function<void()>& waiting = nullptr, CodePlace place = CodePlace::Here());
+    // For a connection of this program's own that is to write the file (a
+    // long delete's worker, before its one transaction begins): waits for
+    // the write lock another connection holds as a main-context write of
+    // this object waits (db/DatabaseWait.h: its window, Cancel, one limit),
+    // in the main context also when a cooperative thread asks (it waits
+    // meanwhile). `tryOnce` tries the lock once: true when it is had, or the
+    // try failed otherwise than busy. Taken once it said true; Refused when
+    // the wait ended without it (told as the wait tells it: nothing more is
+    // to be said); Unwaited where the main context cannot wait (off the GUI
+    // thread), and the caller waits as its connection's busy timeout allows.
+    enum class LockWaited { Taken, Refused, Unwaited };
+    LockWaited WaitForLockOf(const std::function<bool()>& tryOnce);
     // How long a main-context write waits for another connection's write
     // lock, all the waits of one user action together, before it is refused
     // as busy (DatabaseWait::kLimitMs).
@@ -233,6 +246,16 @@ public:
     void RollBackDB();
     // Commits, then raises SetFileType; false when the commit failed.
     bool WriteDB();
+    // Runs `told` once what is pending on the connection now is in the file:
+    // at once when nothing is pending, else right after the commit that
+    // writes it (CommitDB, WriteDB, CloseDB); never when it is undone
+    // instead (the operation it was asked in rolls back, the commit is
+    // refused, RollBackDB, SQLite undoing the transaction itself). What tells
+    // the windows of a change asks this, so that no window follows a change
+    // the file never took. A `once` key given again while one with it waits
+    // adds nothing (a change that many writes of one action make is told
+    // once). Dropped unrun when the object goes.
+    void AfterCommit(std::function<void()> told, const QString& once = QString());
 
     // --- errors ---
     // While it lives, the failures that the cooperative thread which made it
@@ -411,6 +434,18 @@ private:
     // Where the transaction counted `first` among the connection's begins
     // began.
     QPair<quint64, QString> begunAt_;
+    // What AfterCommit holds until the commit: the transaction (Begins) and
+    // the depth of operations it was asked at.
+    struct AfterCommitted {
+        std::function<void()> told;
+        QString once;
+        quint64 transaction = 0;
+        int depth = 0;
+    };
+    std::vector<AfterCommitted> afterCommit_;
+    // The transaction has ended: committed (what waited is told, those of
+    // this transaction) or undone (dropped).
+    void TransactionOutcome(bool committed);
     void InstallLockTurn();
     Failures::Failure lastFailure_;
 };

@@ -9,7 +9,11 @@
 #include "DbTestSupport.h"
 
 #include "db/DatabaseWait.h"
+#include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
+#include "runtime/WaitWindow.h"
+
+#include "QvPaths.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -88,8 +92,8 @@ TEST(DatabaseWait, AnActionWaitsTheLimitOnceAndIsRefusedWholeAndToldOnce) {
         EXPECT_EQ(db->LastErrorCode & 0xff, SQLITE_BUSY);
         ASSERT_EQ(Dialogs::MessageLog().size(), 1) << "told once";
         EXPECT_EQ(Dialogs::MessageLog().first().message, DatabaseWaitStrings::kNotSaved());
-        EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
-        EXPECT_EQ(db->LastFailure().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
+        EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLongMs(300));
+        EXPECT_EQ(db->LastFailure().explanation, DatabaseWaitStrings::kOtherProgramTooLongMs(300));
         EXPECT_FALSE(db->LinksDb->InTransaction());
         // Reads go on beside the other's lock, after the refusal too.
         std::unique_ptr<RecordSet> read = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
@@ -119,9 +123,9 @@ TEST(DatabaseWait, TheRefusalNamesWhatHoldsTheFile) {
         QString said;
     };
     const Case cases[] = {
-        {"another program", std::nullopt, DatabaseWaitStrings::kOtherProgramTooLong().arg(1)},
-        {"a rank check", cDB::WorkKind::RankCheck, DatabaseWaitStrings::kRankCheckTooLong().arg(1)},
-        {"an import or a long delete", cDB::WorkKind::Worker, DatabaseWaitStrings::kWorkerTooLong().arg(1)},
+        {"another program", std::nullopt, DatabaseWaitStrings::kOtherProgramTooLongMs(100)},
+        {"a rank check", cDB::WorkKind::RankCheck, DatabaseWaitStrings::kRankCheckTooLongMs(100)},
+        {"an import or a long delete", cDB::WorkKind::Worker, DatabaseWaitStrings::kWorkerTooLongMs(100)},
     };
     std::unique_ptr<RankDB> db = WithTable();
     const LimitFor limit(100);
@@ -181,6 +185,97 @@ TEST(DatabaseWait, AnEndDuringAWaitRefusesAtOnceAndNothingSpinsAfterIt) {
     other.LetGo();
     EXPECT_EQ(Rows(*db), QStringLiteral("other"));
     EXPECT_TRUE(AnotherProgramWrites(db->DataBaseFile));
+}
+
+// The limit in the words the user reads (the English plural forms the program
+// carries): a limit under a second in milliseconds, never "0 seconds" or "1
+// seconds"; from a second on the whole seconds waited at least, one second
+// singular; the real limit as it always read. The window's words are those
+// its presenter is handed as the wait shows (after 400 ms, so not for the
+// shortest limit), the refusal's those told at the limit; the real limit's
+// wait is cancelled once its window shows, its refusal's words read as the
+// wait builds them.
+TEST(DatabaseWait, TheLimitIsCountedInWordsThatSayItRight) {
+    ASSERT_TRUE(Localization::InstallTranslationFile(QStringLiteral(QV_BINARY_DIR "/translations/quorvane_en.qm")));
+    const QString shown = QStringLiteral("Another program is writing the database. Your change is made as soon as it "
+                                         "has finished, or refused after %1. Cancel refuses it now.");
+    const QString refused = QStringLiteral("Another program kept the database busy for more than %1. Nothing of the "
+                                           "change was kept. Try again when it has finished.");
+    struct Case {
+        int limitMs;
+        const char* window; // "" when the wait ends before its window shows
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {300, "", "300 milliseconds"},
+        {1000, "1 second", "1 second"},
+        {1500, "1 second", "1 second"},
+        {DatabaseWait::kLimitMs, "60 seconds", "60 seconds"},
+    };
+    std::unique_ptr<RankDB> db = WithTable();
+    QStringList explained;
+    bool cancelNow = false;
+    WaitWindow::SetPresenter([&](const WaitWindow::Request& request) {
+        explained << request.explanation;
+        if (cancelNow) {
+            QTimer::singleShot(0, QCoreApplication::instance(), request.cancel);
+        }
+        WaitWindow::Shown out;
+        out.window = std::make_unique<QObject>();
+        return out;
+    });
+    const auto noPresenter = qScopeGuard([] { WaitWindow::SetPresenter(nullptr); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limitMs);
+        qvtest::Pump(1); // an action of its own
+        const LimitFor limit(c.limitMs);
+        cancelNow = c.limitMs >= 60000;
+        explained.clear();
+        Dialogs::ClearMessageLog();
+        {
+            LockOfAnotherProgram other(db->DataBaseFile);
+            EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO t VALUES('main')")));
+            other.LetGo();
+        }
+        const QString window = QString::fromUtf8(c.window);
+        if (!window.isEmpty()) {
+            EXPECT_EQ(DatabaseWaitStrings::Waiting(DatabaseWait::Holder::AnotherProgram, c.limitMs), shown.arg(window));
+        }
+        if (window.isEmpty()) {
+            EXPECT_TRUE(explained.isEmpty()) << "shown before its moment";
+        } else if (cancelNow) {
+            EXPECT_EQ(explained, QStringList{shown.arg(window)});
+        } else {
+            // Shown once at most: a machine too busy to turn the loop before a
+            // short limit refuses before the window's moment.
+            EXPECT_TRUE(explained.isEmpty() || explained == QStringList{shown.arg(window)})
+                << explained.join(u'|').toStdString();
+        }
+        const QString refusal = refused.arg(QString::fromUtf8(c.refusal));
+        if (cancelNow) {
+            EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << "a cancel is the user's own";
+            EXPECT_EQ(DatabaseWaitStrings::TooLong(DatabaseWait::Holder::AnotherProgram, c.limitMs), refusal);
+        } else {
+            ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+            EXPECT_EQ(Dialogs::MessageLog().first().explanation, refusal);
+        }
+    }
+    // Every holder's words count alike.
+    using DatabaseWait::Holder;
+    for (const Holder holder : {Holder::RankCheck, Holder::Worker}) {
+        for (const qint64 ms : {300, 1000, 1500, 60000}) {
+            for (const QString& text :
+                 {DatabaseWaitStrings::Waiting(holder, ms), DatabaseWaitStrings::TooLong(holder, ms)}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("(s)")) || text.contains(QStringLiteral(" 0 ")) ||
+                             text.contains(QStringLiteral(" 1 seconds")))
+                    << text.toStdString();
+                EXPECT_TRUE(text.contains(ms < 1000   ? QStringLiteral("300 milliseconds")
+                                          : ms < 2000 ? QStringLiteral("1 second.")
+                                                      : QStringLiteral("60 seconds.")))
+                    << text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace database_wait

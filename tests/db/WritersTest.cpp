@@ -526,7 +526,7 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
             EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM urls WHERE url='http://edit.test'")),
                       QStringLiteral("0"));
             ASSERT_EQ(Dialogs::MessageLog().size(), 1);
-            EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(1));
+            EXPECT_EQ(Dialogs::MessageLog().first().explanation, DatabaseWaitStrings::kOtherProgramTooLongMs(500));
             break;
         }
         if (c.work != Work::MainContextEdit) {

@@ -293,7 +293,7 @@ TEST_F(BusyWaitDesktop, TheLimitRefusesTheChangeOnceInWords) {
     ASSERT_EQ(messages.size(), 2) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.last(), DatabaseWaitStrings::kNotSaved());
     ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
-    EXPECT_EQ(Dialogs::MessageLog().last().explanation, DatabaseWaitStrings::kOtherProgramTooLong().arg(2));
+    EXPECT_EQ(Dialogs::MessageLog().last().explanation, DatabaseWaitStrings::kOtherProgramTooLong(1));
     EXPECT_EQ(Stored(), QStringLiteral("blue hats|green socks|red shoes"));
     EXPECT_EQ(KeywordRows(main), (QStringList{"blue hats", "green socks", "red shoes"}));
     other.LetGo();

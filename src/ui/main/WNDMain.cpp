@@ -1114,31 +1114,31 @@ void WNDMain::DeleteWebSite() {
     }
     const qint64 urlId = asked.first;
     RankDB& db = Database();
-    // The delete runs on a connection of its own: first the file's lock is
-    // waited for as every change waits (refused whole at the limit), and the
-    // website confirmed while it is held.
-    bool still = true;
-    if (!SiteLists::WaitForTheFile(db, [&] { return still = db.WebsiteStillIs(urlId, asked.second); })) {
-        if (self && !still) {
-            MGlobals::ShowNotice(kWebsiteNotDeletedGone().arg(asked.second), this);
-            LSTWebSites->LoadURLSFromDB();
-            LSTWebSites_Change();
-        }
-        return;
-    }
-    if (!self) {
-        return;
-    }
     // A website may hold millions of results: a worker deletes them, all or
-    // none, while the window shows how far it is and the event loop runs on.
+    // none, on a connection of its own, while the window shows how far it is
+    // and the event loop runs on. The worker's connection waits for the
+    // file's lock as every change waits (refused whole at the limit), and the
+    // website is confirmed while it holds the lock the delete writes under.
+    bool still = true;
     bool deleted = false;
     {
         WorkProgress progress(this, kDeleteWebsite(), kDeletingTheWebsite());
         progress.Run([&] {
-            deleted = db.DeleteURL(urlId, [&progress](qint64 done, qint64 total) {
-                progress.Show(kDeletingTheWebsiteOf().arg(done).arg(total), done, total);
-            });
+            deleted = db.DeleteURL(
+                urlId,
+                [&progress](qint64 done, qint64 total) {
+                    progress.Show(kDeletingTheWebsiteOf().arg(done).arg(total), done, total);
+                },
+                [&] { return still = db.WebsiteStillIs(urlId, asked.second); });
         });
+    }
+    if (self && !still) {
+        MGlobals::ShowNotice(kWebsiteNotDeletedGone().arg(asked.second), this);
+        if (self) {
+            LSTWebSites->LoadURLSFromDB();
+            LSTWebSites_Change();
+        }
+        return;
     }
     // A failure was told where it happened; the list shows what the file holds.
     if (!self || !deleted) {

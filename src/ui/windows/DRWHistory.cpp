@@ -424,32 +424,37 @@ void DRWHistory::FWPRemove_Action() {
     if (!db) {
         return;
     }
-    // The removal runs on a connection of its own: first the file's lock is
-    // waited for as every change waits (refused whole at the limit), and the
-    // website confirmed while it is held.
-    bool still = true;
-    const bool free = id >= 0 && id == MainWindowWebsite() &&
-                      SiteLists::WaitForTheFile(*db, [&] { return still = db->WebsiteStillIs(id, url); });
-    if (!self) {
-        return;
-    }
-    if (!free) {
-        if (!still || id < 0 || id != MainWindowWebsite()) {
-            MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
+    if (id < 0 || id != MainWindowWebsite()) {
+        MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
+        if (self) {
             ShowHistory();
         }
         return;
     }
     // A check may hold millions of results: a worker deletes them, all or
-    // none, while a window shows how far it is and the event loop runs on.
+    // none, on a connection of its own, while a window shows how far it is
+    // and the event loop runs on. The worker's connection waits for the
+    // file's lock as every change waits (refused whole at the limit), and the
+    // website is confirmed while it holds the lock the removal writes under.
+    bool still = true;
     bool removed = false;
     {
         WorkProgress progress(this, kRemoveSearch(), kRemovingTheSearch());
         progress.Run([&] {
-            removed = db->RemoveAllForDate(date, id, [&progress](qint64 done, qint64 total) {
-                progress.Show(kRemovingTheSearchOf().arg(done).arg(total), done, total);
-            });
+            removed = db->RemoveAllForDate(
+                date, id,
+                [&progress](qint64 done, qint64 total) {
+                    progress.Show(kRemovingTheSearchOf().arg(done).arg(total), done, total);
+                },
+                [&] { return still = db->WebsiteStillIs(id, url); });
         });
+    }
+    if (self && !still) {
+        MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
+        if (self) {
+            ShowHistory();
+        }
+        return;
     }
     // A failure was told where it happened; the list keeps the search. The
     // removal's change took its row out (FollowRemovedCheck).

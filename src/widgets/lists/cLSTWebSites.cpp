@@ -170,9 +170,7 @@ void cLSTWebSites::StorePendingURL(const QString& url) {
             }
         }
         if (id >= 0 && !db.CommitDB()) {
-            // Refused and told; the windows that followed the add drop it.
-            Q_EMIT db.Changes().WebsiteDeleted(id);
-            id = -1;
+            id = -1; // refused and told; no window heard of the add
         }
     }
     if (!self) {
@@ -233,10 +231,7 @@ int cLSTWebSites::StoreEditedURL(const URLItem& item, const QString& url) {
             }
         }
         if (edited && !db.CommitDB()) {
-            edited = false;
-            // Refused and told: the windows that followed the edit show the
-            // stored address again.
-            Q_EMIT db.Changes().WebsiteEdited(item.ID, db.GetURLForID(item.ID));
+            edited = false; // refused and told; no window heard of the edit
         }
     }
     if (!self) {

@@ -133,6 +133,6 @@ TEST_F(BusyWaitWindow, TheWindowNamesTheRankCheckThatHoldsTheFile) {
                said = ShownWaitWindow()->explanation()->text();
                QTest::keyClick(ShownWaitWindow(), Qt::Key_Escape);
            });
-    EXPECT_EQ(said, DatabaseWaitStrings::kRankCheck().arg(60));
+    EXPECT_EQ(said, DatabaseWaitStrings::kRankCheck(60));
     EXPECT_EQ(Stored(), QStringLiteral("red shoes"));
 }
