@@ -55,7 +55,9 @@ void LetLoopsRunAgainOnceUnwound() {
 // are. While the loops are ending, the time is spent in the dispatcher
 // itself, so that a wait still sees what comes instead of spinning (a timer
 // made for each of its turns, never fired, would pile up until the memory
-// ran out).
+// ran out). It never blocks there: a program whose loops are ending never
+// goes idle (its exec() returns), and what it does at the loop's idle (a
+// user action's end) must not happen in the test either.
 void Turn(int ms) {
     LetLoopsRunAgainOnceUnwound();
     QTimer timer;
@@ -68,7 +70,8 @@ void Turn(int ms) {
     }
     g_loopsEnded = true;
     while (timer.isActive()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
     }
 }
 
