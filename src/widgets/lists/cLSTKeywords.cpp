@@ -464,7 +464,10 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
         if (stream->IsValid()) {
             // On the reader's thread; the Fill lets the stream go before the
             // list goes, and no call comes after that.
-            stream->Start([this] { QMetaObject::invokeMethod(this, [this] { NextFillSlice(); }, Qt::QueuedConnection); });
+            stream->Start([this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { NextFillSlice(); }, Qt::QueuedConnection);
+            });
             fill_->stream = std::move(stream);
         }
     }

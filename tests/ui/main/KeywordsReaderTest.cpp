@@ -34,9 +34,8 @@ protected:
     }
     // What the file holds for the website: "id|keyword|visitors" by id.
     QStringList Stored(const QString& filter = QString()) {
-        const QString where = filter.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(" AND instr(lower(keyword),'%1')>0").arg(filter.toLower());
+        const QString where =
+            filter.isEmpty() ? QString() : QStringLiteral(" AND instr(lower(keyword),'%1')>0").arg(filter.toLower());
         return Sql(QStringLiteral("SELECT id||'|'||keyword||'|'||ifnull(traffic,0) FROM keywords WHERE urlid=%1%2 "
                                   "ORDER BY id")
                        .arg(gamma)

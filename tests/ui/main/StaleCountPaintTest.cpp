@@ -16,8 +16,8 @@ namespace stalecountpaint {
 
 const QString kAtOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
 const QString kBounded = QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=? LIMIT ?)");
-const QString kPart = QStringLiteral(
-    "SELECT count(*),max(id) FROM (SELECT id FROM keywords WHERE urlid=? AND id>? ORDER BY id LIMIT ?)");
+const QString kPart =
+    QStringLiteral("SELECT count(*),max(id) FROM (SELECT id FROM keywords WHERE urlid=? AND id>? ORDER BY id LIMIT ?)");
 
 // Writes through the sqlite3 tool, a connection of another process.
 void WriteElsewhere(const QString& file, const QString& sql) {
@@ -49,7 +49,9 @@ protected:
     QString Shown(qint64 site) const {
         return w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site));
     }
-    QString InFile(qint64 site) { return Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site)); }
+    QString InFile(qint64 site) {
+        return Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site));
+    }
     // One paint of the websites list; every statement it ran (on the trace
     // the test holds: a connection has one), with its values.
     QStringList Paint(const qvtest::StatementTrace& trace) {
@@ -112,9 +114,10 @@ TEST_F(StaleCounts, ARepaintBesideALargeWebsiteWhoseCountIsStaleReadsOnlyBounded
         const int partsBefore = whole.Runs(kPart);
         const QStringList ran = Paint(whole);
         ExpectBounded(ran);
-        EXPECT_TRUE(ran.contains(QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=%1 LIMIT %2)")
-                                     .arg(gamma)
-                                     .arg(RankDB::kFewToCount)))
+        EXPECT_TRUE(
+            ran.contains(QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=%1 LIMIT %2)")
+                             .arg(gamma)
+                             .arg(RankDB::kFewToCount)))
             << "the paint found the large website's count stale";
         const QString inFile = InFile(gamma);
         ASSERT_TRUE(qvtest::WaitUntil([&] { return Shown(gamma) == inFile; }))
