@@ -1307,6 +1307,10 @@ void WNDMain::RelistKeywordsWhenFree() {
 }
 
 void WNDMain::RelistKeywordsKeepingSelection() {
+    const int site = LSTWebSites->ListIndex();
+    if (site < 0 || !LSTWebSites->isURL(site)) {
+        return;
+    }
     QSet<qint64> selected;
     if (LSTKeyWORDS->SelCount() > 0) {
         for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
@@ -1315,21 +1319,26 @@ void WNDMain::RelistKeywordsKeepingSelection() {
             }
         }
     }
-    ListKeywordsForSelectedURL();
-    if (selected.isEmpty()) {
-        return;
-    }
-    // One change for the whole selection, not one for each row.
-    {
-        LSTKeyWORDS->DontFireChange = true;
-        const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
-        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
-            if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
-                LSTKeyWORDS->SetSelected(row, true);
+    // In turns: a website of millions (one an import has just filled) is
+    // read and sorted without holding the window; one of few is listed, and
+    // its selection put back, before this returns.
+    LSTKeyWORDS->ListKeywordsInTurns(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text(), [this, selected] {
+        LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
+        if (selected.isEmpty()) {
+            return;
+        }
+        // One change for the whole selection, not one for each row.
+        {
+            LSTKeyWORDS->DontFireChange = true;
+            const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
+            for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+                if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
+                    LSTKeyWORDS->SetSelected(row, true);
+                }
             }
         }
-    }
-    ShowResults();
+        ShowResults();
+    });
 }
 
 WNDMain::PickedKeywords WNDMain::PickedKeywordsNow() const {

@@ -323,7 +323,8 @@ private:
     bool keywordsRelistDue_ = false;
     void RelistKeywordsWhenFree();
     // Lists the selected website's keywords again, the selected ones still
-    // selected.
+    // selected: in turns, as a click lists them (a website of few is listed
+    // before this returns).
     void RelistKeywordsKeepingSelection();
     // The selected website and its selected stored keywords, by id and text.
     struct PickedKeywords {

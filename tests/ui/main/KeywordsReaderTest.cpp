@@ -2,10 +2,12 @@
 // program's connection, on the GUI thread, runs no statement over the
 // website's keywords while they come, and each row shows its keyword and
 // visitor count as stored, whatever the text holds (digits and blanks first,
-// a filter).
+// a filter). An import's end lists the website shown again the same way,
+// its selection kept.
 
 #include "MainFixture.h"
 #include "QueryPlans.h"
+#include "runtime/AppRegistry.h"
 #include "widgets/platform/HISearchField.h"
 
 namespace keywordsreader {
@@ -101,6 +103,39 @@ TEST_F(KeywordsReader, ManyKeywordsComeFromAReaderAndShowAsStored) {
             EXPECT_FALSE(sql.contains(QLatin1String("traffic"))) << sql.toStdString();
         }
     }
+}
+
+// The Termquarry import ends while the main window shows the website it
+// filled: the list is read again in turns (the import's end returns before a
+// keyword is read), from the reader, with the selected keyword still
+// selected and the new keywords in.
+TEST_F(KeywordsReader, AnImportsEndListsTheShownLargeWebsiteAgainInTurnsKeepingTheSelection) {
+    SelectAndWait(gamma);
+    const QStringList before = Stored();
+    const qint64 chosen = before.at(before.size() / 2).section(QLatin1Char('|'), 0, 0).toLongLong();
+    const int row = w->LSTKeyWORDS->GetRowByKeywordByID(chosen);
+    ASSERT_GE(row, 0);
+    w->LSTKeyWORDS->SetListIndex(row);
+    // Another connection commits the import's keywords.
+    QByteArray err;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                 {dbFile(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 "
+                                                           "FROM k WHERE i<500) INSERT INTO keywords (urlid,keyword) "
+                                                           "SELECT %1, 'imported '||i FROM k")
+                                                .arg(gamma)},
+                                 nullptr, &err),
+              0)
+        << err.constData();
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    ASSERT_TRUE(AppRegistry::Get().keywordsImported);
+    AppRegistry::Get().keywordsImported();
+    EXPECT_TRUE(w->LSTKeyWORDS->Filling()) << "listed in turns";
+    EXPECT_FALSE(std::any_of(trace.Statements().cbegin(), trace.Statements().cend(), ReadsKeywords));
+    ASSERT_TRUE(qvtest::WaitUntil([this] { return !w->LSTKeyWORDS->Filling(); }));
+    EXPECT_FALSE(std::any_of(trace.Statements().cbegin(), trace.Statements().cend(), ReadsKeywords));
+    EXPECT_EQ(Shown(), Stored());
+    ASSERT_EQ(w->LSTKeyWORDS->SelCount(), 1);
+    EXPECT_EQ(w->LSTKeyWORDS->GetKeywordID(w->LSTKeyWORDS->ListIndex()), chosen);
 }
 
 } // namespace keywordsreader
