@@ -809,7 +809,6 @@ void App::Open() {
         Qt::DirectConnection);
     DefaultFilters::CreateDefaultFilters();
 
-    WNDMain::Get()->CountKeywordsAfterFirstFrame();
     WNDMain::Get()->LSTWebSites->LoadURLSFromDB();
     // Each control asked, as the window showed it, to be painted later. Their
     // requests go in now, before the window's first paint, which then covers

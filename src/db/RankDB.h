@@ -126,9 +126,14 @@ public:
     // next GetKeywordsCountForURL reads it: after an import of many keywords,
     // whose new count would otherwise be one long statement in a repaint.
     // When the file changed during the pauses the parts do not add up to one
-    // state: the count is then read again in one statement and not kept.
+    // state: the count is read again in parts, up to kRecountPasses times in
+    // all, and kept from the first pass the file did not change under; when
+    // every pass met a change, the last pass's count is answered and nothing
+    // kept (the next change's repaint asks again). Never one statement over
+    // the website's keywords, whatever the file does meanwhile.
     int RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause);
     static constexpr qint64 kCountPart = 100000;
+    static constexpr int kRecountPasses = 3;
     // Exact, case-sensitive text.
     bool URLHasKeyword(qint64 urlId, const QString& keyword);
 

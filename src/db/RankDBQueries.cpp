@@ -385,9 +385,21 @@ std::optional<int> RankDB::KeywordsCountForURLIfFew(qint64 urlId) {
 }
 
 int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause) {
-    return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp& before) -> std::optional<qint64> {
+    if (!LinksDb) {
+        return 0;
+    }
+    qint64 count = 0;
+    for (int pass = 0; pass < kRecountPasses; ++pass) {
+        KeywordCounts::Stamp before;
+        if (const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, before)) {
+            LastErrorCode = 0;
+            return int(*kept);
+        }
+        if (pass > 0) {
+            pause();
+        }
         // Each part reads the index from the last id of the one before.
-        qint64 count = 0;
+        count = 0;
         qint64 after = std::numeric_limits<qint64>::min();
         for (;;) {
             std::unique_ptr<RecordSet> rs =
@@ -395,7 +407,7 @@ int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pau
                                          "ORDER BY id LIMIT ?)"),
                           {urlId, after, kCountPart});
             if (!rs || LastErrorCode != 0) {
-                return std::nullopt;
+                return 0;
             }
             const qint64 part = rs->IdxField(1).Int64Value();
             count += part;
@@ -406,9 +418,14 @@ int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pau
             pause();
         }
         // Parts read in different states of the file do not add up: counted
-        // again in one statement (and not kept, the file having changed).
-        return KeywordCounts::Now(*LinksDb) == before ? count : CountKeywordsAtOnce(urlId);
-    });
+        // again, in parts as well (one statement over millions of keywords
+        // would hold the caller's event loop).
+        if (KeywordCounts::Now(*LinksDb) == before) {
+            keywordCounts_.Keep(*LinksDb, before, urlId, count);
+            return int(count);
+        }
+    }
+    return int(count);
 }
 
 bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {

@@ -582,21 +582,19 @@ void WNDMain::CreateWebsitesPane() {
         if (!LSTWebSites->isURL(row)) {
             return QStringLiteral("*nobutton*");
         }
-        const qint64 id = LSTWebSites->GetIDForRow(row);
-        // Before the first frame's counts in parts, and for the website an
-        // import counts in parts: only a website of few is counted here.
-        if (countsAfterFirstFrame_ || id == importTarget_) {
-            if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(id)) {
-                return QString::number(*few);
-            }
-            if (countsAfterFirstFrame_ && !countsScheduled_) {
-                // Posted from this paint, so it runs once the frame is on screen.
-                countsScheduled_ = true;
-                QTimer::singleShot(0, this, [this] { CountWebsitesKeywords(); });
-            }
-            return QStringLiteral("*nobutton*");
+        // A paint reads a kept count or one of few keywords, never counts a
+        // website of many (the first frame, a commit of an import, a repaint
+        // after any change): those are counted in parts after it, and show
+        // once known.
+        if (const std::optional<int> known = Database().KeywordsCountForURLIfFew(LSTWebSites->GetIDForRow(row))) {
+            return QString::number(*known);
         }
-        return QString::number(Database().GetKeywordsCountForURL(id));
+        if (!countsScheduled_) {
+            // Posted from this paint, so it runs once the frame is on screen.
+            countsScheduled_ = true;
+            QTimer::singleShot(0, this, [this] { CountWebsitesKeywords(); });
+        }
+        return QStringLiteral("*nobutton*");
     };
     LSTWebSites->OnDroppedOnRow = [this](int row, DragItem& item) { LSTWebSites_DroppedOnRow(row, item); };
     LSTWebSites->OnRefuseEdit = [this](int) { return RefuseDuringCheck(false); };
@@ -620,14 +618,11 @@ void WNDMain::CreateWebsitesPane() {
     ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
 }
 
-void WNDMain::CountKeywordsAfterFirstFrame() {
-    countsAfterFirstFrame_ = true;
-}
-
 void WNDMain::CountWebsitesKeywords() {
     auto* counter = new Thread(this);
     counter->OnRun = [this] {
         // Rows may come and go while the thread yields: each pass looks again.
+        bool kept = false;
         for (int row = 0; row < LSTWebSites->ListCount(); ++row) {
             if (!LSTWebSites->isURL(row)) {
                 continue;
@@ -635,12 +630,21 @@ void WNDMain::CountWebsitesKeywords() {
             const qint64 id = LSTWebSites->GetIDForRow(row);
             if (!Database().KeywordsCountForURLIfFew(id)) {
                 Database().RecountKeywordsForURL(id, [] { Thread::Yield(); });
-                LSTWebSites->Refresh();
+                // Shown when it was kept (the file unchanged while it was
+                // counted); otherwise the next change's repaint asks again.
+                if (Database().KeywordsCountForURLIfFew(id)) {
+                    kept = true;
+                    LSTWebSites->Refresh();
+                }
             }
             Thread::Yield();
         }
-        // From now on a repaint reads a count it lacks (kept ones mostly).
-        countsAfterFirstFrame_ = false;
+        // A repaint during the pass found it running and asked for nothing:
+        // the one after it asks for what is still unknown.
+        countsScheduled_ = false;
+        if (kept) {
+            LSTWebSites->Refresh();
+        }
     };
     connect(counter, &Thread::Finished, counter, &QObject::deleteLater);
     counter->Start();
@@ -1303,6 +1307,10 @@ void WNDMain::RelistKeywordsWhenFree() {
 }
 
 void WNDMain::RelistKeywordsKeepingSelection() {
+    const int site = LSTWebSites->ListIndex();
+    if (site < 0 || !LSTWebSites->isURL(site)) {
+        return;
+    }
     QSet<qint64> selected;
     if (LSTKeyWORDS->SelCount() > 0) {
         for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
@@ -1311,21 +1319,26 @@ void WNDMain::RelistKeywordsKeepingSelection() {
             }
         }
     }
-    ListKeywordsForSelectedURL();
-    if (selected.isEmpty()) {
-        return;
-    }
-    // One change for the whole selection, not one for each row.
-    {
-        LSTKeyWORDS->DontFireChange = true;
-        const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
-        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
-            if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
-                LSTKeyWORDS->SetSelected(row, true);
+    // In turns: a website of millions (one an import has just filled) is
+    // read and sorted without holding the window; one of few is listed, and
+    // its selection put back, before this returns.
+    LSTKeyWORDS->ListKeywordsInTurns(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text(), [this, selected] {
+        LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
+        if (selected.isEmpty()) {
+            return;
+        }
+        // One change for the whole selection, not one for each row.
+        {
+            LSTKeyWORDS->DontFireChange = true;
+            const auto fire = qScopeGuard([this] { LSTKeyWORDS->DontFireChange = false; });
+            for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+                if (selected.contains(LSTKeyWORDS->GetKeywordID(row))) {
+                    LSTKeyWORDS->SetSelected(row, true);
+                }
             }
         }
-    }
-    ShowResults();
+        ShowResults();
+    });
 }
 
 WNDMain::PickedKeywords WNDMain::PickedKeywordsNow() const {
@@ -1743,12 +1756,6 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
     KeywordImporter importer(db);
     importing = true;
     QPointer<WNDMain> self(this);
-    importTarget_ = target;
-    const auto counted = qScopeGuard([&] {
-        if (self) {
-            self->importTarget_ = -1;
-        }
-    });
     // A large import shows its progress, from the choice of the keywords the
     // website lacks to the list.
     std::unique_ptr<ImportProgress> progress;
@@ -1858,7 +1865,6 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
         // repaint.
         Thread::Sleep(0);
         Database().RecountKeywordsForURL(target, [] { Thread::Yield(); });
-        importTarget_ = -1;
         LSTWebSites->Refresh();
     };
     if (progress) {

@@ -75,13 +75,6 @@ public:
     // finds the engine definitions due for an update, the update window opens
     // in front of it.
     static WNDMain* Get();
-    // The start-up's first frame: until it is painted, the websites list shows
-    // only the keyword counts it has kept or can read at a bounded cost (a
-    // website of fewer than RankDB::kFewToCount keywords), and no other (a
-    // website of many keywords would hold that frame while it counts); right
-    // after it, those are read in parts with the event loop's turns between
-    // them, and each shows as it is known.
-    void CountKeywordsAfterFirstFrame();
     static WNDMain* Peek();
 
     // The check date whose results the results pane shows; "" for the newest.
@@ -259,13 +252,12 @@ protected:
     void Resizing() override;
 
 private:
-    // The websites' keyword counts read in parts (CountKeywordsAfterFirstFrame).
+    // The websites' keyword counts that no paint reads (a website of
+    // RankDB::kFewToCount keywords or more whose count is not kept), read in
+    // parts on a cooperative thread; a paint posts it when it is not already
+    // posted or running.
     void CountWebsitesKeywords();
-    bool countsAfterFirstFrame_ = false;
     bool countsScheduled_ = false;
-    // The website an import is filling: until the import has counted it in
-    // parts, a repaint counts it only if it has few keywords (-1: none).
-    qint64 importTarget_ = -1;
     // Shows the rows of an import (stored or not) in the keywords list and
     // the website's new count in the websites list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
@@ -331,7 +323,8 @@ private:
     bool keywordsRelistDue_ = false;
     void RelistKeywordsWhenFree();
     // Lists the selected website's keywords again, the selected ones still
-    // selected.
+    // selected: in turns, as a click lists them (a website of few is listed
+    // before this returns).
     void RelistKeywordsKeepingSelection();
     // The selected website and its selected stored keywords, by id and text.
     struct PickedKeywords {

@@ -5,6 +5,7 @@
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "db/ResultsStream.h"
 #include "runtime/ReadingOrder.h"
 #include "runtime/Release.h"
 #include "runtime/RuntimeException.h"
@@ -191,10 +192,13 @@ public:
     }
     qsizetype Append(QStringView keyword, qint64 id, qint32 count) {
         const QByteArray utf8 = keyword.toUtf8();
+        return AppendUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), id, count);
+    }
+    qsizetype AppendUtf8(std::string_view utf8, qint64 id, qint32 count) {
         if (own->Count() >= kKeywordsPerStore) {
             own = std::make_shared<KeywordStore>();
         }
-        if (!own->AddUtf8(std::string_view(utf8.constData(), size_t(utf8.size())))) {
+        if (!own->AddUtf8(utf8)) {
             throw OutOfBoundsException(kKeywordsListFull());
         }
         const bool extends = !parts.empty() && parts.back().texts == own && parts.back().indexes.empty() &&
@@ -279,6 +283,8 @@ public:
 // a time too, so that the turn that shows them only hands them over.
 struct cLSTKeywords::Fill {
     ~Fill() {
+        // The reader is told to stop and let go; it calls no more.
+        stream.reset();
         // Millions of rows read, sorted or made go back on a worker.
         rows.Clear();
         if (order) {
@@ -292,6 +298,10 @@ struct cLSTKeywords::Fill {
     qint64 urlId = 0;
     QString filter;
     std::function<void()> done;
+    // The keywords of a website of many, read on a reader's thread of its
+    // own (none when the program's connection reads them, a slice at a time).
+    std::shared_ptr<ResultsStream> stream;
+    std::vector<ResultsStream::Row> batch;
     qint64 after = 0;
     // The last keyword stored when it started: one stored later is listed by
     // what stored it (AddKeywordRow and the like), never twice.
@@ -328,6 +338,42 @@ constexpr qsizetype kKeywordsMadePerLook = 65536;
 constexpr qint64 kKeywordsSliceMs = 8;
 // The first slice waits this long: the click's paint comes first.
 constexpr int kKeywordsFirstSliceMs = 16;
+// A slice that must end the listing (FinishFilling) waits this long at a
+// time for the reader's next rows.
+constexpr int kKeywordsReaderWaitMs = 50;
+
+// The reader's query: each keyword's visitor count goes before its text, in
+// one column ("<count> <keyword>": the first space ends the count, whatever
+// the keyword holds), in id order up to `last`.
+BoundSQL KeywordsOfWebsite(qint64 urlId, const QString& filter, qint64 last) {
+    const QString columns =
+        QStringLiteral("SELECT id, printf('%d ', ifnull(traffic,0)) || ifnull(keyword,'') FROM keywords ");
+    if (filter.isEmpty()) {
+        return BoundSQL{columns + QStringLiteral("WHERE urlid=? AND id<=? ORDER BY id"), {urlId, last}, {}, 0};
+    }
+    return BoundSQL{columns + QStringLiteral("WHERE urlid=? AND id<=? AND folded_contains(keyword,?) ORDER BY id"),
+                    {urlId, last, filter},
+                    {},
+                    0};
+}
+
+// The keyword of a row of that query; its count in `visitors`.
+std::string_view SplitVisitors(std::string_view row, qint32& visitors) {
+    const size_t space = row.find(' ');
+    const std::string_view digits = row.substr(0, space == std::string_view::npos ? row.size() : space);
+    qint64 value = 0;
+    bool negative = false;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const char c = digits[i];
+        if (i == 0 && c == '-') {
+            negative = true;
+        } else if (c >= '0' && c <= '9' && value < std::numeric_limits<qint32>::max()) {
+            value = value * 10 + (c - '0');
+        }
+    }
+    visitors = qint32(std::min<qint64>(negative ? -value : value, std::numeric_limits<qint32>::max()));
+    return space == std::string_view::npos ? std::string_view() : row.substr(space + 1);
+}
 } // namespace
 
 cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent), rows_(std::make_shared<Rows>()) {
@@ -404,12 +450,29 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
     // A larger one's first slice comes in a turn of its own: the click that
     // chose the website returns, and the window paints it, first.
     // (A count kept from before may be of many.)
-    if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(urlId); few && *few < RankDB::kFewToCount) {
+    RankDB& db = Database();
+    if (const std::optional<int> few = db.KeywordsCountForURLIfFew(urlId); few && *few < RankDB::kFewToCount) {
         FinishFilling();
-    } else {
-        // After the window's paint of the click, not in the same turn.
-        fillTurn_.start(kKeywordsFirstSliceMs);
+        return;
     }
+    // Many are read on a reader's thread, so that no statement of the
+    // program's connection (a cold page cache, a loaded disk) holds a slice.
+    // Writes not committed yet are seen by the program's connection only:
+    // then it reads them itself.
+    if (db.LinksDb && !db.LinksDb->InTransaction()) {
+        auto stream = std::make_shared<ResultsStream>(db.DataBaseFile, KeywordsOfWebsite(urlId, filter, fill_->last));
+        if (stream->IsValid()) {
+            // On the reader's thread; the Fill lets the stream go before the
+            // list goes, and no call comes after that.
+            stream->Start([this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { NextFillSlice(); }, Qt::QueuedConnection);
+            });
+            fill_->stream = std::move(stream);
+        }
+    }
+    // After the window's paint of the click, not in the same turn.
+    fillTurn_.start(kKeywordsFirstSliceMs);
 }
 
 void cLSTKeywords::NextFillSlice() {
@@ -434,7 +497,30 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
     QElapsedTimer clock;
     clock.start();
     auto more = [&] { return budgetMs < 0 || clock.elapsed() < budgetMs; };
-    while (!f.read && more()) {
+    while (!f.read && f.stream && more()) {
+        f.batch.clear();
+        const ResultsStream::State state =
+            f.stream->Take(f.batch, size_t(kKeywordsPerSlice), budgetMs < 0 ? kKeywordsReaderWaitMs : 0);
+        for (const ResultsStream::Row& row : f.batch) {
+            qint32 visitors = 0;
+            const std::string_view keyword = SplitVisitors(row.group, visitors);
+            f.rows.AppendUtf8(keyword, row.checkId, visitors);
+            f.after = row.checkId;
+        }
+        if (state == ResultsStream::State::More) {
+            if (f.batch.empty() && budgetMs >= 0) {
+                return; // the reader calls when rows come
+            }
+            continue;
+        }
+        const bool stopped = state == ResultsStream::State::Failed && f.stream->Error().isEmpty();
+        f.stream.reset();
+        // Done; or stopped by the end of the session (the rows read show);
+        // or failed, and read on from the last row given on the program's
+        // connection, which tells what fails.
+        f.read = state == ResultsStream::State::Done || stopped;
+    }
+    while (!f.read && !f.stream && more()) {
         const qsizetype read = Database().ReadKeywordsForURL(f.urlId, f.filter, f.after, kKeywordsPerSlice,
                                                              [&f](qint64 id, const QString& keyword, int visitors) {
                                                                  if (id <= f.last) {

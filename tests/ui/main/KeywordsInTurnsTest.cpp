@@ -163,7 +163,7 @@ TEST_F(KeywordsInTurns, TheClickOnALargeWebsiteReadsNoneOfItsKeywords) {
     EXPECT_EQ(trace.Runs(slice), 0);
     EXPECT_TRUE(list->Filling());
     WaitListed();
-    EXPECT_GT(trace.Runs(slice), 1);
+    EXPECT_EQ(trace.Runs(slice), 0) << "read by a reader of its own, not on the program's connection";
     EXPECT_EQ(list->ListCount(), kManyKeywordsInTurns);
     const int before = trace.Runs(slice);
     Select(w, alpha);

@@ -11,6 +11,8 @@
 namespace {
 
 const QString kWebsiteCount = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
+// A website of few keywords is counted by the statement bounded by RankDB::kFewToCount.
+const QString kFewCount = QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=? LIMIT ?)");
 
 // The website's keywords counted in one statement, as the trace writes it.
 QString CountedAtOnce(qint64 site) {
@@ -36,9 +38,10 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
         }
     };
     qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    const auto counts = [&] { return trace.Runs(kWebsiteCount) + trace.Runs(kFewCount); };
     repaint(30);
-    EXPECT_GT(trace.Runs(kWebsiteCount), 0) << "the repaints show the counts";
-    EXPECT_LE(trace.Runs(kWebsiteCount), 3);
+    EXPECT_GT(counts(), 0) << "the repaints show the counts";
+    EXPECT_LE(counts(), 3);
     expectShown("at first");
 
     // Another process adds a keyword: counted again once.
@@ -50,9 +53,9 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
                            nullptr, &err),
         0)
         << err.constData();
-    int before = trace.Runs(kWebsiteCount);
+    int before = counts();
     repaint(30);
-    EXPECT_LE(trace.Runs(kWebsiteCount), before + 3);
+    EXPECT_LE(counts(), before + 3);
     expectShown("after another process wrote");
 
     // An import of many keywords: the website's new count is counted in parts
@@ -68,9 +71,9 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     // busy machine, after the count was kept), they leave the count trusted.
     const int passes = SQLiteCheckpoints::Done(*db()->LinksDb);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*db()->LinksDb) > passes + 1; }));
-    before = trace.Runs(kWebsiteCount);
+    before = counts();
     repaint(30);
-    EXPECT_LE(trace.Runs(kWebsiteCount), before + 2) << "alpha and beta only";
+    EXPECT_LE(counts(), before + 2) << "alpha and beta only";
     EXPECT_EQ(gammaCounts(), gammaBefore) << "the imported website is never counted in one go";
     expectShown("after an import");
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(gamma)),
@@ -82,6 +85,11 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     answerOK = true;
     w->DeleteKeyWord();
     repaint(3);
+    // The imported website's count follows in parts, after the repaint.
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        return w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(gamma)) ==
+               QStringLiteral("30000");
+    }));
     expectShown("after a keyword was deleted");
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(alpha)), QStringLiteral("2"));
 }
@@ -140,7 +148,6 @@ TEST_F(MainFixture, TheFirstFrameCountsNoLargeWebsiteAndItsCountFollowsInParts) 
                            nullptr, &err),
         0)
         << err.constData();
-    w->CountKeywordsAfterFirstFrame();
     qvtest::StatementTrace trace(db()->LinksDb->Handle());
     w->LSTWebSites->grab();
     const QString bounded = QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=? LIMIT ?)");
