@@ -66,25 +66,50 @@ protected:
         return gaps.LongestUntilNow();
     }
 
+    // A list row as the list shows it once scrolled into view: its text and
+    // its keyword's id (0 for a header), the rows held staying bounded.
+    struct Shown {
+        QString text;
+        qint64 id = 0;
+        bool header = false;
+        bool ticked = false;
+    };
+    static Shown RowShown(WNDCompareGraph* w, int listRow) {
+        CompareKeywordList* list = w->LSTKeywords;
+        if (list->HeldRowOf(listRow) < 0) {
+            list->ShowRow(listRow);
+        }
+        const int row = list->HeldRowOf(listRow);
+        EXPECT_LE(list->ListCount(), CompareKeywordList::kHeld);
+        if (row < 0) {
+            ADD_FAILURE() << "list row " << listRow << " not held after it was shown";
+            return {};
+        }
+        const bool header = list->IsHeader(row);
+        return Shown{list->Cell(row, 0), header ? 0 : list->CellTag(row, 0).toLongLong(), header,
+                     list->CellCheck(row, 0)};
+    }
+
     // The big website's rows as listed: header first, then each keyword's
     // number in reading order with the ids the file gives them.
     static void ExpectReadingOrder(WNDCompareGraph* w, int headerRow) {
-        ASSERT_TRUE(w->LSTKeywords->IsHeader(headerRow));
-        EXPECT_EQ(w->LSTKeywords->Cell(headerRow, 0), "HTTP://BIG.EXAMPLE/");
+        const Shown head = RowShown(w, headerRow);
+        ASSERT_TRUE(head.header);
+        EXPECT_EQ(head.text, "HTTP://BIG.EXAMPLE/");
         int wrong = 0;
         for (int n = 0; n < kMany && wrong < 5; ++n) {
             const int row = headerRow + 1 + n;
-            if (w->LSTKeywords->Cell(row, 0) != QStringLiteral("kw %1").arg(n) ||
-                w->LSTKeywords->CellTag(row, 0).toLongLong() != IdOfNumber(n)) {
-                ADD_FAILURE() << "row " << row << ": " << w->LSTKeywords->Cell(row, 0).toStdString();
+            const Shown shown = RowShown(w, row);
+            if (shown.text != QStringLiteral("kw %1").arg(n) || shown.id != IdOfNumber(n)) {
+                ADD_FAILURE() << "row " << row << ": " << shown.text.toStdString();
                 ++wrong;
             }
         }
         const int tie = headerRow + 1 + kMany;
-        EXPECT_EQ(w->LSTKeywords->Cell(tie, 0), "Tie");
-        EXPECT_EQ(w->LSTKeywords->CellTag(tie, 0).toLongLong(), kTieId);
-        EXPECT_EQ(w->LSTKeywords->Cell(tie + 1, 0), "tie");
-        EXPECT_EQ(w->LSTKeywords->CellTag(tie + 1, 0).toLongLong(), kTieId + 1);
+        EXPECT_EQ(RowShown(w, tie).text, "Tie");
+        EXPECT_EQ(RowShown(w, tie).id, kTieId);
+        EXPECT_EQ(RowShown(w, tie + 1).text, "tie");
+        EXPECT_EQ(RowShown(w, tie + 1).id, kTieId + 1);
     }
 };
 
@@ -93,7 +118,7 @@ TEST_F(BigWebsite, TickingListsItInTurnsInReadingOrderWithItsTicksAndGraph) {
     // untick, with a keyword the user ticked meanwhile, then beside another.
     WNDCompareGraph* w = WNDCompareGraph::Get();
     EXPECT_LT(UntilListed(w, [&] { w->Showme(4); }), 100) << "the longest unanswered moment of the first showing (ms)";
-    ASSERT_EQ(w->LSTKeywords->ListCount(), kMany + 3);
+    ASSERT_EQ(w->LSTKeywords->Rows(), kMany + 3);
     ExpectReadingOrder(w, 0);
     EXPECT_TRUE(w->GetSelectedKeywordsAsString().isEmpty());
 
@@ -101,7 +126,7 @@ TEST_F(BigWebsite, TickingListsItInTurnsInReadingOrderWithItsTicksAndGraph) {
     TickKeyword(w, IdOfNumber(123456), true);
     TickKeyword(w, IdOfNumber(123456), false);
     TickWebsite(w, 4, false);
-    EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
+    EXPECT_EQ(w->LSTKeywords->Rows(), 0);
     EXPECT_LT(UntilListed(w, [&] { TickWebsite(w, 4, true); }), 100) << "the longest unanswered moment of a tick (ms)";
     ExpectReadingOrder(w, 0);
     EXPECT_EQ(TickedKeywords(w), QList<qint64>{IdOfNumber(7)});
@@ -110,7 +135,7 @@ TEST_F(BigWebsite, TickingListsItInTurnsInReadingOrderWithItsTicksAndGraph) {
 
     // Another website above it: its block first, the big one's ticks kept.
     TickWebsite(w, 1, true);
-    EXPECT_EQ(w->LSTKeywords->Cell(0, 0), "HTTP://OWN.EXAMPLE/");
+    EXPECT_EQ(RowShown(w, 0).text, "HTTP://OWN.EXAMPLE/");
     ExpectReadingOrder(w, 3);
     TickKeyword(w, 12, true);
     EXPECT_EQ(TickedKeywords(w), (QList<qint64>{12, IdOfNumber(7)}));
@@ -173,8 +198,8 @@ TEST_F(BigWebsite, AReadingThatFailsIsToldByTheWebsiteAndATickAfterListsItWhole)
     }
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_EQ(messages[0], "The keywords of http://big.example/ could not all be listed.");
-    EXPECT_LT(w->LSTKeywords->ListCount(), kMany + 3);
-    EXPECT_TRUE(w->LSTKeywords->IsHeader(0));
+    EXPECT_LT(w->LSTKeywords->Rows(), kMany + 3);
+    EXPECT_TRUE(RowShown(w, 0).header);
     TickWebsite(w, 4, false);
     TickWebsite(w, 4, true);
     ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->KeywordsComing(); }));
