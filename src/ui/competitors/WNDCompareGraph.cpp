@@ -1053,6 +1053,10 @@ WNDCompareGraph::Block WNDCompareGraph::MakeBlock(qint64 urlId, const QString& t
     return block;
 }
 
+qsizetype WNDCompareGraph::KeywordRowsKept() const {
+    return keywordRows_->Count();
+}
+
 bool WNDCompareGraph::KeywordsComing() const {
     return std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.stream != nullptr; });
 }

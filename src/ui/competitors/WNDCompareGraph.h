@@ -131,6 +131,10 @@ public:
     int GraphRebuilds() const { return rebuilds_; }
     // Whether a ticked website's keywords are still coming (read in turns).
     bool KeywordsComing() const;
+    // How many keyword rows the window keeps in memory beside the list's
+    // window: those of the ticked websites of few keywords (and of websites
+    // unticked since, until the list is filled afresh).
+    qsizetype KeywordRowsKept() const;
 
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 433;
