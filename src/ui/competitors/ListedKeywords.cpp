@@ -1,6 +1,7 @@
 #include "ui/competitors/ListedKeywords.h"
 
 #include "runtime/Localization.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/WriteFailure.h"
 
@@ -25,7 +26,7 @@ ListedKeywords::ListedKeywords()
         !db_->Execute(QStringLiteral("PRAGMA cache_size=-2048")) ||
         !db_->Execute(QStringLiteral("CREATE TABLE rows (place INTEGER PRIMARY KEY, id INTEGER NOT NULL, "
                                      "keyword TEXT NOT NULL)")) ||
-        !db_->Execute(QStringLiteral("CREATE INDEX rows_id ON rows (id)")) || !db_->Commit()) {
+        !db_->Commit()) {
         const QString why = WriteFailure::ForDatabase(db_->ErrorCode(), db_->ErrorFault(), db_->DatabaseFile());
         error_ = why.isEmpty() ? kNoRoomForTheList() : why;
         db_.reset();
@@ -92,14 +93,32 @@ void ListedKeywords::Read(qsizetype first, qsizetype count, std::vector<Row>& ou
                     });
 }
 
-qsizetype ListedKeywords::PlaceOf(qint64 id) const {
-    qsizetype place = -1;
-    if (db_) {
-        db_->ForEachRow(QStringLiteral("SELECT place FROM rows WHERE id = ? AND place < ? ORDER BY place LIMIT 1"),
-                        {QVariant::fromValue(id), QVariant::fromValue(count_)},
-                        [&place](const RowReader& r) { place = r.Int64At(1); });
+qsizetype ListedKeywords::PlaceOf(qint64 id, const QString& text) const {
+    if (!db_ || text.isNull()) {
+        return -1;
     }
-    return place;
+    // The rows are in reading order, equal texts by id: the first row not
+    // before (text, id) is the keyword's when it holds its id.
+    qsizetype low = 0;
+    qsizetype high = count_;
+    std::vector<Row> row;
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        row.clear();
+        Read(mid, 1, row);
+        if (row.empty()) {
+            return -1;
+        }
+        const int order = ReadingOrder::Compare(row.front().text, text);
+        if (order < 0 || (order == 0 && row.front().id < id)) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    row.clear();
+    Read(low, 1, row);
+    return !row.empty() && row.front().id == id ? low : -1;
 }
 
 void ListedKeywords::Walk(qsizetype first, const std::function<bool(qsizetype, qint64)>& each) const {

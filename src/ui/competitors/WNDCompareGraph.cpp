@@ -108,7 +108,7 @@ QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
 constexpr int kNoBounds = -10000;
 // A slice of a website's keywords coming in turns: rows per take, and the
 // time after which the event loop has its turn.
-constexpr size_t kFillRows = 4096;
+constexpr size_t kFillRows = 1024;
 constexpr qint64 kFillSliceMs = 8;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 const char* const kHeaderTag = "header";
@@ -843,7 +843,7 @@ int WNDCompareGraph::GetKeywordForID(qint64 id) const {
     for (const Block& b : blocks_) {
         qsizetype index = -1;
         if (b.listed) {
-            index = b.listed->PlaceOf(id);
+            index = PlaceIn(b, id);
         } else {
             for (qsizetype k = 0; k < b.few && index < 0; ++k) {
                 index = keywordRows_->Id(b.first + k) == id ? k : -1;
@@ -903,6 +903,17 @@ bool WNDCompareGraph::Ticked(const Block& b, qint64 id) const {
         return false;
     }
     return false;
+}
+
+qsizetype WNDCompareGraph::PlaceIn(const Block& b, qint64 id) const {
+    RankDB* db = DBGlobals::MyDB();
+    if (!b.listed || !db) {
+        return -1;
+    }
+    // Found by its text as the file holds it (a keyword of another website, or
+    // none, is in no place of this block).
+    const QString text = db->GetKeywordForId(id);
+    return text.isEmpty() ? -1 : b.listed->PlaceOf(id, text);
 }
 
 QString WNDCompareGraph::KeywordText(const Block& b, qsizetype index) const {
@@ -990,7 +1001,7 @@ bool WNDCompareGraph::ForEachTicked(const Block& b, const std::function<bool(qsi
     std::vector<std::pair<qsizetype, qint64>> places;
     for (const qint64 id : std::as_const(candidates)) {
         if (Ticked(b, id)) {
-            if (const qsizetype place = b.listed->PlaceOf(id); place >= 0) {
+            if (const qsizetype place = PlaceIn(b, id); place >= 0) {
                 places.emplace_back(place, id);
             }
         }
@@ -1080,42 +1091,52 @@ void WNDCompareGraph::FillSlice() {
         if (!b.failure.isEmpty()) {
             failed << std::exchange(b.failure, QString());
         }
-        while (b.stream) {
+        // The rows of the slice go into the block's file in one transaction,
+        // ended before the event loop has its turn.
+        bool open = false;
+        bool stored = true;
+        const qsizetype before = b.listed ? b.listed->Count() : 0;
+        const bool coming = b.stream != nullptr;
+        while (b.stream && stored) {
             if (clock.elapsed() >= kFillSliceMs) {
                 more = true;
                 break;
             }
             batch.clear();
             const ResultsStream::State state = b.stream->Take(batch, kFillRows);
-            bool stored = true;
             if (!batch.empty()) {
-                if (changedFrom < 0) {
-                    changedFrom = at + 1 + b.listed->Count();
-                }
                 // Rows come ticked only where a tick may name them.
                 const bool mayTick = b.ticks.base == Ticks::Base::All || b.ticks.base == Ticks::Base::Analysis ||
                                      !b.ticks.own.isEmpty() || !CheckedKeywords.isEmpty();
-                stored = b.listed->Begin();
+                open = open || (stored = b.listed->Begin());
                 for (size_t k = 0; k < batch.size() && stored; ++k) {
                     stored = b.listed->Append(batch[k].checkId, batch[k].group);
                     tickedInFill_ = tickedInFill_ || (mayTick && Ticked(b, batch[k].checkId));
                 }
-                stored = stored && b.listed->Commit();
             }
-            if (!stored) {
-                failed << kKeywordsNotListed().arg(b.title, b.listed->Error());
-            } else if (state == ResultsStream::State::Failed) {
+            if (stored && state == ResultsStream::State::Failed) {
                 // A reading stopped by the end of the session has no reason.
                 if (const QString why = b.stream->Error(); !why.isEmpty()) {
                     failed << kKeywordsNotListed().arg(b.title, why);
                 }
             }
-            if (!stored || state != ResultsStream::State::More) {
+            if (state != ResultsStream::State::More) {
                 b.stream.reset();
-                changedFrom = changedFrom < 0 ? at : std::min(changedFrom, at);
             } else if (batch.size() < kFillRows) {
                 break; // the reader calls when more rows wait
             }
+        }
+        stored = stored && (!open || b.listed->Commit());
+        if (!stored) {
+            failed << kKeywordsNotListed().arg(b.title, b.listed->Error());
+            b.stream.reset();
+        }
+        if (b.listed && b.listed->Count() != before) {
+            changedFrom = changedFrom < 0 ? at + 1 + before : std::min(changedFrom, at + 1 + before);
+        }
+        if (coming && !b.stream) {
+            // The header no longer says the keywords are coming.
+            changedFrom = changedFrom < 0 ? at : std::min(changedFrom, at);
         }
         at += 1 + KeywordsOf(b);
     }

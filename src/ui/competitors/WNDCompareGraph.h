@@ -238,6 +238,8 @@ private:
     // The same over every block, in list order.
     void ForEachTicked(const std::function<bool(const Block& b, qsizetype index, qint64 id)>& each) const;
     QString KeywordText(const Block& b, qsizetype index) const;
+    // The keyword's index in a block of many; -1 when it is not there.
+    qsizetype PlaceIn(const Block& b, qint64 id) const;
     // The block the list row is in, or nullptr.
     Block* BlockOfRow(qsizetype row);
     // The website's block: its header, and its keywords at once or a reader
