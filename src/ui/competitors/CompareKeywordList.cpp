@@ -94,6 +94,7 @@ void CompareKeywordList::Hold(qsizetype origin, qsizetype top) {
     // The selection is the list row's: kept while the window moves over it.
     if (const int at = ListIndex(); at >= 0) {
         selected_ = origin_ + at;
+        selectedId_ = rows_->lines[size_t(at)].id;
     } else if (HeldRowOf(selected_) >= 0) {
         selected_ = -1; // cleared while held
     }
@@ -140,8 +141,12 @@ void CompareKeywordList::Hold(qsizetype origin, qsizetype top) {
         resizeEvent(nullptr);
     }
     SetScrollPosition(int(std::max<qsizetype>(0, top - origin_)));
-    if (const int at = HeldRowOf(selected_); at >= 0 && !IsHeader(at)) {
+    // Rows that came or went above it moved it: a row that shows another
+    // keyword now is not selected.
+    if (const int at = HeldRowOf(selected_); at >= 0 && !IsHeader(at) && rows_->lines[size_t(at)].id == selectedId_) {
         SetListIndex(at);
+    } else if (at >= 0) {
+        selected_ = -1;
     }
     UpdatePager();
 }

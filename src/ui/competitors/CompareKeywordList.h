@@ -86,5 +86,6 @@ private:
     qsizetype origin_ = 0;
     // The selected list row, kept while the window moves.
     qsizetype selected_ = -1;
+    qint64 selectedId_ = 0;
     bool holding_ = false;
 };
