@@ -12,8 +12,14 @@
 class CompareKeywordList::WindowRows : public ListBoxModel {
 public:
     std::vector<Line> lines;
+    qsizetype origin = 0;
+    std::function<QString(qsizetype)> textOf;
     QString CellText(qsizetype row, int column) const override {
-        return column == 0 && row >= 0 && size_t(row) < lines.size() ? lines[size_t(row)].text : QString();
+        if (column != 0 || row < 0 || size_t(row) >= lines.size()) {
+            return QString();
+        }
+        const Line& line = lines[size_t(row)];
+        return line.text.isNull() && textOf ? textOf(origin + row) : line.text;
     }
     QVariant CellTag(qsizetype row, int column) const override {
         return column == 0 && row >= 0 && size_t(row) < lines.size()
@@ -110,6 +116,8 @@ void CompareKeywordList::Hold(qsizetype origin, qsizetype top) {
         const ListBox::LayoutHold hold(*this);
         DeleteAllRows();
         rows_->lines = std::move(lines);
+        rows_->origin = origin;
+        rows_->textOf = OnText;
         const int n = int(rows_->lines.size());
         int run = 0;
         for (int i = 0; i <= n; ++i) {

@@ -43,8 +43,10 @@ public:
         bool ticked = false;
     };
     std::function<qsizetype()> OnCount;
-    // The lines of the list rows first to first + count - 1, in order.
+    // The lines of the list rows first to first + count - 1, in order. A
+    // keyword line's text may be left null: OnText gives it when it is shown.
     std::function<void(qsizetype first, qsizetype count, std::vector<Line>& out)> OnRead;
+    std::function<QString(qsizetype row)> OnText;
 
     qsizetype Rows() const;
     qsizetype Origin() const { return origin_; }

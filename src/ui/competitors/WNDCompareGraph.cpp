@@ -194,6 +194,11 @@ public:
         now_.ids.push_back(id);
     }
     qint64 Id(qsizetype row) const { return now_.ids[size_t(row)]; }
+    // The latest sorted row of the keyword; -1 for none.
+    qsizetype RowOfId(qint64 id) const {
+        const auto found = now_.rowOf.find(id);
+        return found == now_.rowOf.end() ? -1 : qsizetype(found->second);
+    }
     QString Text(qsizetype row) const {
         const std::string_view text = now_.Utf8(size_t(row));
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -367,6 +372,7 @@ void WNDCompareGraph::CreateControls() {
     LSTKeywords->OnRead = [this](qsizetype first, qsizetype count, std::vector<CompareKeywordList::Line>& out) {
         ReadRows(first, count, out);
     };
+    LSTKeywords->OnText = [this](qsizetype row) { return TextOfRow(row); };
     Place(LSTKeywords, 189, 71, 190, 340, L | T | B);
 
     cListHeaders1 = new cListHeaders();
@@ -841,15 +847,7 @@ int WNDCompareGraph::GetKeywordForID(qint64 id) const {
     }
     qsizetype at = 0;
     for (const Block& b : blocks_) {
-        qsizetype index = -1;
-        if (b.listed) {
-            index = PlaceIn(b, id);
-        } else {
-            for (qsizetype k = 0; k < b.few && index < 0; ++k) {
-                index = keywordRows_->Id(b.first + k) == id ? k : -1;
-            }
-        }
-        if (index >= 0) {
+        if (const qsizetype index = IndexIn(b, id); index >= 0) {
             return int(at + 1 + index);
         }
         at += 1 + KeywordsOf(b);
@@ -905,6 +903,18 @@ bool WNDCompareGraph::Ticked(const Block& b, qint64 id) const {
     return false;
 }
 
+QString WNDCompareGraph::TextOfRow(qsizetype row) const {
+    qsizetype at = 0;
+    for (const Block& b : blocks_) {
+        const qsizetype end = at + 1 + KeywordsOf(b);
+        if (row > at && row < end) {
+            return KeywordText(b, row - at - 1);
+        }
+        at = end;
+    }
+    return QString();
+}
+
 qsizetype WNDCompareGraph::PlaceIn(const Block& b, qint64 id) const {
     RankDB* db = DBGlobals::MyDB();
     if (!b.listed || !db) {
@@ -952,7 +962,8 @@ void WNDCompareGraph::ReadRows(qsizetype first, qsizetype count, std::vector<Com
             } else {
                 for (qsizetype k = from; k < to; ++k) {
                     const qint64 id = keywordRows_->Id(b.first + k);
-                    out.push_back(CompareKeywordList::Line{keywordRows_->Text(b.first + k), id, false, Ticked(b, id)});
+                    // Its text is made only when it is shown (TextOfRow).
+                    out.push_back(CompareKeywordList::Line{QString(), id, false, Ticked(b, id)});
                 }
             }
         }
@@ -963,22 +974,28 @@ void WNDCompareGraph::ReadRows(qsizetype first, qsizetype count, std::vector<Com
     }
 }
 
-bool WNDCompareGraph::ForEachTicked(const Block& b, const std::function<bool(qsizetype, qint64)>& each) const {
-    if (!b.listed) {
-        for (qsizetype k = 0; k < b.few; ++k) {
-            const qint64 id = keywordRows_->Id(b.first + k);
-            if (Ticked(b, id) && !each(k, id)) {
-                return false;
-            }
-        }
-        return true;
+qsizetype WNDCompareGraph::IndexIn(const Block& b, qint64 id) const {
+    if (b.listed) {
+        return PlaceIn(b, id);
     }
+    const qsizetype row = keywordRows_->RowOfId(id);
+    return row >= b.first && row < b.first + b.few && keywordRows_->Id(row) == id ? row - b.first : -1;
+}
+
+bool WNDCompareGraph::ForEachTicked(const Block& b, const std::function<bool(qsizetype, qint64)>& each) const {
     if (b.ticks.base == Ticks::Base::All) {
         bool more = true;
-        b.listed->Walk(0, [&](qsizetype place, qint64 id) {
-            more = !Ticked(b, id) || each(place, id);
+        const auto one = [&](qsizetype index, qint64 id) {
+            more = !Ticked(b, id) || each(index, id);
             return more;
-        });
+        };
+        if (b.listed) {
+            b.listed->Walk(0, one);
+        } else {
+            for (qsizetype k = 0; k < b.few && more; ++k) {
+                one(k, keywordRows_->Id(b.first + k));
+            }
+        }
         return more;
     }
     // The ticked keywords are few beside the website's: each is looked up by
@@ -1001,7 +1018,7 @@ bool WNDCompareGraph::ForEachTicked(const Block& b, const std::function<bool(qsi
     std::vector<std::pair<qsizetype, qint64>> places;
     for (const qint64 id : std::as_const(candidates)) {
         if (Ticked(b, id)) {
-            if (const qsizetype place = PlaceIn(b, id); place >= 0) {
+            if (const qsizetype place = IndexIn(b, id); place >= 0) {
                 places.emplace_back(place, id);
             }
         }

@@ -238,8 +238,12 @@ private:
     // The same over every block, in list order.
     void ForEachTicked(const std::function<bool(const Block& b, qsizetype index, qint64 id)>& each) const;
     QString KeywordText(const Block& b, qsizetype index) const;
+    // The text of the list row's keyword ("" for a header or no row).
+    QString TextOfRow(qsizetype row) const;
     // The keyword's index in a block of many; -1 when it is not there.
     qsizetype PlaceIn(const Block& b, qint64 id) const;
+    // The keyword's index in the block; -1 when it is not there.
+    qsizetype IndexIn(const Block& b, qint64 id) const;
     // The block the list row is in, or nullptr.
     Block* BlockOfRow(qsizetype row);
     // The website's block: its header, and its keywords at once or a reader
