@@ -20,10 +20,11 @@ ListedKeywords::ListedKeywords()
         return;
     }
     // Made as a working copy that is never finished: the connection removes
-    // it as it closes, and nothing of it waits for the disk.
+    // it as it closes, and nothing of it waits for the disk. Its journal is
+    // kept in memory (a slice's pages at most), so that a slice the disk
+    // refused is rolled back and the rows before it stay readable.
     db_ = std::make_unique<SQLiteDatabase>(dir_->filePath(QStringLiteral("listed")));
-    if (!db_->BeginNewFile() || !db_->Execute(QStringLiteral("PRAGMA journal_mode=OFF")) ||
-        !db_->Execute(QStringLiteral("PRAGMA cache_size=-2048")) ||
+    if (!db_->BeginNewFile() || !db_->Execute(QStringLiteral("PRAGMA cache_size=-2048")) ||
         !db_->Execute(QStringLiteral("CREATE TABLE rows (place INTEGER PRIMARY KEY, id INTEGER NOT NULL, "
                                      "keyword TEXT NOT NULL)")) ||
         !db_->Commit()) {
