@@ -315,16 +315,17 @@ TEST_F(BigWebsite, TheListHoldsAWindowOfRowsWhileListedAndScrolledEndToEnd) {
     expectTop(pager->maximum(), "scroll bar at the end");
     EXPECT_EQ(Painted(list).back(), "tie");
 
-    // The wheel, three rows a notch, up from the end over the window's edge.
+    // The wheel, its rows a notch, up from the end over the window's edge.
     const int end = pager->maximum();
-    for (int notch = 1; notch <= 200; ++notch) {
+    const int notches = CompareKeywordList::kHeld / QApplication::wheelScrollLines() + 10;
+    for (int notch = 1; notch <= notches; ++notch) {
         const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
         QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(list->viewport(), &wheel);
         qvtest::Pump(1);
     }
-    expectTop(end - 600, "wheel");
+    expectTop(end - notches * QApplication::wheelScrollLines(), "wheel");
 
     // The keys: Home to the first keyword, End to the last, Down past the
     // window's edge from there on.
