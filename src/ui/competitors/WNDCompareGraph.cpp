@@ -917,13 +917,24 @@ QString WNDCompareGraph::TextOfRow(qsizetype row) const {
 
 qsizetype WNDCompareGraph::PlaceIn(const Block& b, qint64 id) const {
     RankDB* db = DBGlobals::MyDB();
-    if (!b.listed || !db) {
+    if (!b.listed || !db || !db->LinksDb) {
         return -1;
     }
-    // Found by its text as the file holds it (a keyword of another website, or
-    // none, is in no place of this block).
-    const QString text = db->GetKeywordForId(id);
-    return text.isEmpty() ? -1 : b.listed->PlaceOf(id, text);
+    // A place once found stays the keyword's: rows only come after the
+    // others. The lookups are as many as the ticks, not as the rows.
+    if (const auto known = b.places->constFind(id); known != b.places->constEnd()) {
+        return known.value();
+    }
+    // Found by its text as the file holds it; a keyword of another website,
+    // or none, is in no place of this block.
+    const BoundSQL query = KeywordOrder::TextInWebsite(id, b.urlId);
+    QString text;
+    db->LinksDb->ForEachRow(query.sql, query.params, [&text](const RowReader& r) { text = r.TextAt(1); });
+    const qsizetype place = text.isNull() ? -1 : b.listed->PlaceOf(id, text);
+    if (place >= 0 || !b.stream) {
+        b.places->insert(id, place);
+    }
+    return place;
 }
 
 QString WNDCompareGraph::KeywordText(const Block& b, qsizetype index) const {

@@ -220,6 +220,8 @@ private:
         // The rows of a website of many, and its reader until the last came.
         std::shared_ptr<ListedKeywords> listed;
         std::shared_ptr<ResultsStream> stream;
+        // The places of its keywords looked up so far (-1: not listed).
+        std::shared_ptr<QHash<qint64, qsizetype>> places = std::make_shared<QHash<qint64, qsizetype>>();
         QString failure; // told at the next slice
         Ticks ticks;
     };
