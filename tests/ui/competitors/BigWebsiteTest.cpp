@@ -429,3 +429,27 @@ TEST_F(BigWebsite, SelectAllTicksEveryKeywordWithoutHoldingARowEach) {
 }
 
 } // namespace
+
+namespace {
+
+// A keyword deleted elsewhere while its website is listed: the listener drops
+// its tick, the website is listed afresh from the file (in a file of its own
+// again, not in memory) without it, and nothing ticked stays of it.
+TEST_F(BigWebsite, AKeywordDeletedWhileListedGoesWithItsTick) {
+    WNDCompareGraph* w = Show(4);
+    ListedHoldingAWindow(w);
+    const int far = 1 + 123456;
+    SpaceOnRow(w, far);
+    ASSERT_EQ(TickedKeywords(w), QList<qint64>{IdOfNumber(123456)});
+    RankDB* db = DBGlobals::MyDB();
+    ASSERT_TRUE(db->DeleteKeywordForURL(IdOfNumber(123456), 4));
+    EXPECT_FALSE(w->CheckedKeywords.contains(IdOfNumber(123456)));
+    EXPECT_LE(ListedHoldingAWindow(w), CompareKeywordList::kHeld);
+    EXPECT_EQ(w->LSTKeywords->Rows(), kMany + 2);
+    EXPECT_EQ(w->GetKeywordForID(IdOfNumber(123456)), -1);
+    EXPECT_EQ(RowShown(w, far).text, "kw 123457");
+    EXPECT_FALSE(RowShown(w, far).ticked);
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{});
+}
+
+} // namespace
