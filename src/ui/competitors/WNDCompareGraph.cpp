@@ -1451,6 +1451,10 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
         failed = failed || db->LastErrorCode != 0;
         return is;
     };
+    // Nothing written since the keywords were listed (no row of the file
+    // changed, nothing committed by another connection): each listed keyword
+    // is still what its row shows, and is not asked one by one.
+    const bool unchanged = stamp_.IsValid() && db->LinksDb && stamp_ == KeywordCounts::Now(*db->LinksDb);
     QSet<qint64> kept;
     std::vector<int> goneRows;
     for (int row = 0; row < LSTWebsites->ListCount() && !failed; ++row) {
@@ -1468,7 +1472,8 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
     std::vector<std::pair<Block*, qint64>> goneKeywords;
     for (Block& b : blocks_) {
         ForEachTicked(b, [&](qsizetype index, qint64 keywordId) {
-            if (kept.contains(b.urlId) && still(db->KeywordStillIs(keywordId, b.urlId, KeywordText(b, index)))) {
+            if (kept.contains(b.urlId) &&
+                (unchanged || still(db->KeywordStillIs(keywordId, b.urlId, KeywordText(b, index))))) {
                 *keywordIds << QString::number(keywordId);
             } else {
                 goneKeywords.emplace_back(&b, keywordId);
