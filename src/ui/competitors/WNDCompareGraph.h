@@ -40,7 +40,6 @@ class ResultsStream;
 class SEStatsGraph;
 class TigerButton;
 class TransportableDictionary;
-class CompareKeywordList;
 class ListedKeywords;
 class cLSTWebSites;
 class cListHeaders;
