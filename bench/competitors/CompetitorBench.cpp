@@ -293,7 +293,7 @@ void BM_TickWebsiteWithAThousandKeywords(benchmark::State& state) {
         if (first < 0) {
             first = spent.wall / 1e3;
         }
-        if (w->LSTKeywords->ListCount() != kBigSiteKeywords + 1) {
+        if (w->LSTKeywords->Rows() != kBigSiteKeywords + 1) {
             state.SkipWithError("the keyword list is incomplete");
             break;
         }
@@ -315,7 +315,9 @@ void BM_NineKeywordGraph(benchmark::State& state) {
     for (int s : {1, 2, 3}) {
         for (int k = 0; k < 3; ++k) {
             const qint64 id = KeywordId(s, k * 7);
-            const int row = w->GetKeywordForID(id);
+            // The keyword's row scrolled into view, then ticked.
+            w->LSTKeywords->ShowRow(w->GetKeywordForID(id));
+            const int row = w->LSTKeywords->HeldRowOf(w->GetKeywordForID(id));
             w->LSTKeywords->SetCellCheck(row, 0, true);
             w->LSTKeywords_CellAction(row, 0);
         }

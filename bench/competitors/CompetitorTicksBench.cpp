@@ -340,7 +340,10 @@ void BM_TickWebsite(benchmark::State& state, int index, qint64 size) {
             },
             [w] { return w->KeywordsComing(); });
     }
-    state.counters["keywords"] = w->LSTKeywords->ListCount() - 1;
+    state.counters["keywords"] = double(w->LSTKeywords->Rows() - 1);
+    // What the list holds of them (its window), and the window beside it.
+    state.counters["held_rows"] = w->LSTKeywords->ListCount();
+    state.counters["kept_rows"] = double(w->KeywordRowsKept());
     ReportAgainstMain(state, size, f);
     // A rebuild of the graph over the whole list (a check's new results, a
     // popup's choice): the event loop waits for it.
@@ -362,7 +365,8 @@ void BM_ShowTicked(benchmark::State& state, int index, qint64 size) {
         f = TimeAction(
             state, w, [w, index] { w->Showme(SiteOf(index)); }, [w] { return w->KeywordsComing(); });
     }
-    state.counters["keywords"] = w ? w->LSTKeywords->ListCount() - 1 : 0;
+    state.counters["keywords"] = w ? double(w->LSTKeywords->Rows() - 1) : 0;
+    state.counters["held_rows"] = w ? w->LSTKeywords->ListCount() : 0;
     ReportAgainstMain(state, size, f);
     if (w) {
         w->CloseWindowNow();

@@ -14,5 +14,8 @@ namespace KeywordOrder {
 BoundSQL OfWebsite(qint64 urlId);
 // How many keywords the website holds (one row, one column).
 BoundSQL CountOfWebsite(qint64 urlId);
+// The keyword's text when it is the website's (one row, one column; none
+// otherwise), to find it among the website's keywords in that order.
+BoundSQL TextInWebsite(qint64 keywordId, qint64 urlId);
 
 } // namespace KeywordOrder

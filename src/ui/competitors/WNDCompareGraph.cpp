@@ -13,6 +13,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/ReadingOrder.h"
 #include "ui/competitors/CompetitorAnalyses.h"
+#include "ui/competitors/ListedKeywords.h"
 #include "ui/competitors/WNDAdvancedCompare.h"
 #include "ui/windows/WNDAskWindow.h"
 #include "ui/windows/WNDLegend.h"
@@ -20,7 +21,6 @@
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/TigerButton.h"
-#include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/cLSTWebSites.h"
 #include "widgets/platform/MacMenu.h"
@@ -108,7 +108,7 @@ QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
 constexpr int kNoBounds = -10000;
 // A slice of a website's keywords coming in turns: rows per take, and the
 // time after which the event loop has its turn.
-constexpr size_t kFillRows = 4096;
+constexpr size_t kFillRows = 1024;
 constexpr qint64 kFillSliceMs = 8;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 const char* const kHeaderTag = "header";
@@ -179,39 +179,29 @@ WNDCompareGraph::WNDCompareGraph() {
 
 WNDCompareGraph::~WNDCompareGraph() = default;
 
-// The keywords of the ticked websites as the database holds them: their
-// texts one after another in UTF-8, their ids and reading-order sort keys
-// beside them. Rows of removed blocks stay until the list is filled afresh;
-// a website ticked again takes the keys of its keywords' rows kept there (and,
-// while the list is filled afresh, of the rows it held before), so only a
-// text not seen before, or changed since, has a key made for it.
-//
-// The rows of a website of many keywords come already in order from a reader
-// of their own (ResultsStream), in turns: they are kept in a plain store, no
-// sort key made, as model rows from kStreamed on.
-class WNDCompareGraph::KeywordRows : public ListBoxModel {
+// The keywords of the ticked websites of few keywords as the database holds
+// them: their texts one after another in UTF-8, their ids and reading-order
+// sort keys beside them. Rows of removed blocks stay until the list is filled
+// afresh; a website ticked again takes the keys of its keywords' rows kept
+// there (and, while the list is filled afresh, of the rows it held before),
+// so only a text not seen before, or changed since, has a key made for it.
+class WNDCompareGraph::KeywordRows {
 public:
-    static constexpr qsizetype kStreamed = qsizetype(1) << 30;
     qsizetype Count() const { return qsizetype(now_.ids.size()); }
-    // Every row held, the streamed ones included.
-    qsizetype Held() const { return Count() + qsizetype(streamed_.ids.size()); }
-    // Appends a row of the reader's; answers its model row.
-    qsizetype AppendStreamed(qint64 id, std::string_view utf8) {
-        streamed_.Append(utf8);
-        streamed_.ids.push_back(id);
-        return kStreamed + qsizetype(streamed_.ids.size()) - 1;
-    }
-    void ReserveStreamed(qsizetype rows) {
-        streamed_.ids.reserve(streamed_.ids.size() + size_t(rows));
-        streamed_.ends.reserve(streamed_.ends.size() + size_t(rows));
-    }
     void Append(qint64 id, std::string_view utf8) {
         now_.texts.append(utf8);
         now_.ends.push_back(now_.texts.size());
         now_.ids.push_back(id);
     }
-    qint64 Id(qsizetype row) const {
-        return row >= kStreamed ? streamed_.ids[size_t(row - kStreamed)] : now_.ids[size_t(row)];
+    qint64 Id(qsizetype row) const { return now_.ids[size_t(row)]; }
+    // The latest sorted row of the keyword; -1 for none.
+    qsizetype RowOfId(qint64 id) const {
+        const auto found = now_.rowOf.find(id);
+        return found == now_.rowOf.end() ? -1 : qsizetype(found->second);
+    }
+    QString Text(qsizetype row) const {
+        const std::string_view text = now_.Utf8(size_t(row));
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     // Puts the rows from `first` on in reading order (a stable sort: equal
     // texts keep the order they were read in).
@@ -287,50 +277,12 @@ public:
     void StartAfresh() {
         earlier_ = std::move(now_);
         now_ = Store();
-        streamed_ = Plain();
     }
     // The fill afresh is done: the rows it started from go.
     void EndAfresh() { earlier_ = Store(); }
-    QString CellText(qsizetype row, int column) const override {
-        if (column != 0) {
-            return QString();
-        }
-        const std::string_view text =
-            row >= kStreamed ? streamed_.Utf8(size_t(row - kStreamed)) : now_.Utf8(size_t(row));
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-    QVariant CellTag(qsizetype row, int column) const override {
-        return column == 0 ? QVariant::fromValue<qint64>(Id(row)) : QVariant();
-    }
 
 private:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    // The texts in chunks of kChunk bytes (more for a longer text), each
-    // made once at its full size: a store of millions never grows by copying
-    // what it holds, which would hold the event loop as it grows. A row's end
-    // is its chunk's number above 32 bits and its end in the chunk below.
-    struct Plain {
-        static constexpr size_t kChunk = size_t(4) << 20;
-        std::vector<std::string> chunks;
-        std::vector<quint64> ends;
-        std::vector<qint64> ids;
-        void Append(std::string_view utf8) {
-            if (chunks.empty() || chunks.back().size() + utf8.size() > chunks.back().capacity()) {
-                chunks.emplace_back();
-                chunks.back().reserve(std::max(kChunk, utf8.size()));
-            }
-            chunks.back().append(utf8);
-            ends.push_back((quint64(chunks.size() - 1) << 32) | quint64(chunks.back().size()));
-        }
-        std::string_view Utf8(size_t row) const {
-            const quint64 end = ends[row];
-            const quint64 chunk = end >> 32;
-            const quint64 previous = row == 0 ? 0 : ends[row - 1];
-            const size_t start = (previous >> 32) == chunk ? size_t(previous & 0xFFFFFFFFu) : 0;
-            return std::string_view(chunks[size_t(chunk)].data() + start, size_t(end & 0xFFFFFFFFu) - start);
-        }
-    };
-    Plain streamed_;
     struct Store {
         std::string texts;
         std::vector<size_t> ends;
@@ -401,9 +353,14 @@ void WNDCompareGraph::CreateControls() {
             RestartUpdater();
         }
     };
-    LSTWebsites->OnKeywordDeleted = [this](qint64 keywordId, qint64) { CheckedKeywords.remove(keywordId); };
+    LSTWebsites->OnKeywordDeleted = [this](qint64 keywordId, qint64) {
+        CheckedKeywords.remove(keywordId);
+        for (Block& b : blocks_) {
+            b.ticks.own.remove(keywordId);
+        }
+    };
 
-    LSTKeywords = new cLSTLibraryList();
+    LSTKeywords = new CompareKeywordList();
     LSTKeywords->setObjectName(QStringLiteral("LSTKeywords"));
     LSTKeywords->SetColumnCount(1);
     LSTKeywords->SetDefaultRowHeight(24);
@@ -411,7 +368,11 @@ void WNDCompareGraph::CreateControls() {
     LSTKeywords->setFrameShape(QFrame::NoFrame);
     LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);
     keywordRows_ = std::make_shared<KeywordRows>();
-    LSTKeywords->SetModel(keywordRows_);
+    LSTKeywords->OnCount = [this] { return RowCount(); };
+    LSTKeywords->OnRead = [this](qsizetype first, qsizetype count, std::vector<CompareKeywordList::Line>& out) {
+        ReadRows(first, count, out);
+    };
+    LSTKeywords->OnText = [this](qsizetype row) { return TextOfRow(row); };
     Place(LSTKeywords, 189, 71, 190, 340, L | T | B);
 
     cListHeaders1 = new cListHeaders();
@@ -775,8 +736,14 @@ void WNDCompareGraph::ChooseEngineWithChecks() {
 }
 
 void WNDCompareGraph::DoCellActionForKeywords(int row, int column) {
+    // The row is one the list holds; its tick is kept for its keyword.
     if (row >= 0 && row < LSTKeywords->ListCount() && IsKeywordRow(row)) {
-        CheckedKeywords.insert(LSTKeywords->CellTag(row, column).toLongLong(), LSTKeywords->CellCheck(row, column));
+        const qint64 id = LSTKeywords->CellTag(row, column).toLongLong();
+        const bool on = LSTKeywords->CellCheck(row, column);
+        CheckedKeywords.insert(id, on);
+        if (Block* b = BlockOfRow(LSTKeywords->ListRowOf(row))) {
+            b->ticks.own.insert(id, on);
+        }
     }
     ResetTemplatesPopup();
     RestartUpdater();
@@ -825,7 +792,14 @@ bool WNDCompareGraph::SelectionMenu(ActionBar* bar, MegaListbox* list, bool keyw
         return false;
     }
     const bool on = chosen == selectAll;
-    ticksFollowChecked_ = ticksFollowChecked_ && !keywordList;
+    if (keywordList) {
+        // Every keyword of every block, however many: the blocks' ticks say so.
+        for (Block& b : blocks_) {
+            b.ticks = Ticks{on ? Ticks::Base::All : Ticks::Base::None, nullptr, {}};
+        }
+        LSTKeywords->RowsChanged();
+        return true;
+    }
     for (int row = 0; row < list->ListCount(); ++row) {
         // Header rows of the keyword list have no check box and stay as they
         // are; a row already as chosen is left alone (an untick of an
@@ -860,12 +834,10 @@ void WNDCompareGraph::PushButton1_Action() {
 
 QString WNDCompareGraph::GetSelectedKeywordsAsString() const {
     QStringList ids;
-    for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
-        // The check first: it is the cheaper test and most rows are unticked.
-        if (LSTKeywords->CellCheck(row, 0) && IsKeywordRow(row)) {
-            ids << QString::number(LSTKeywords->CellTag(row, 0).toLongLong());
-        }
-    }
+    ForEachTicked([&ids](const Block&, qsizetype, qint64 id) {
+        ids << QString::number(id);
+        return true;
+    });
     return ids.join(QLatin1Char(','));
 }
 
@@ -873,10 +845,12 @@ int WNDCompareGraph::GetKeywordForID(qint64 id) const {
     if (id <= 0) {
         return -1;
     }
-    for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
-        if (IsKeywordRow(row) && LSTKeywords->CellTag(row, 0).toLongLong() == id) {
-            return row;
+    qsizetype at = 0;
+    for (const Block& b : blocks_) {
+        if (const qsizetype index = IndexIn(b, id); index >= 0) {
+            return int(at + 1 + index);
         }
+        at += 1 + KeywordsOf(b);
     }
     return -1;
 }
@@ -888,12 +862,199 @@ bool WNDCompareGraph::IsKeywordRow(int row) const {
 
 // ---------------------------------------------------------------- graph
 
-WNDCompareGraph::Block WNDCompareGraph::InsertBlock(int at, qint64 urlId, const QString& title) {
-    LSTKeywords->InsertHeader(at, title);
+qsizetype WNDCompareGraph::KeywordsOf(const Block& b) {
+    return b.listed ? b.listed->Count() : b.few;
+}
+
+qsizetype WNDCompareGraph::RowCount() const {
+    qsizetype rows = 0;
+    for (const Block& b : blocks_) {
+        rows += 1 + KeywordsOf(b);
+    }
+    return rows;
+}
+
+WNDCompareGraph::Block* WNDCompareGraph::BlockOfRow(qsizetype row) {
+    qsizetype at = 0;
+    for (Block& b : blocks_) {
+        const qsizetype end = at + 1 + KeywordsOf(b);
+        if (row >= at && row < end) {
+            return &b;
+        }
+        at = end;
+    }
+    return nullptr;
+}
+
+bool WNDCompareGraph::Ticked(const Block& b, qint64 id) const {
+    if (const auto own = b.ticks.own.constFind(id); own != b.ticks.own.constEnd()) {
+        return own.value();
+    }
+    switch (b.ticks.base) {
+    case Ticks::Base::Checked:
+        return CheckedKeywords.value(id, false);
+    case Ticks::Base::Analysis:
+        return b.ticks.analysis && b.ticks.analysis->contains(id);
+    case Ticks::Base::All:
+        return true;
+    case Ticks::Base::None:
+        return false;
+    }
+    return false;
+}
+
+QString WNDCompareGraph::TextOfRow(qsizetype row) const {
+    qsizetype at = 0;
+    for (const Block& b : blocks_) {
+        const qsizetype end = at + 1 + KeywordsOf(b);
+        if (row > at && row < end) {
+            return KeywordText(b, row - at - 1);
+        }
+        at = end;
+    }
+    return QString();
+}
+
+qsizetype WNDCompareGraph::PlaceIn(const Block& b, qint64 id) const {
+    RankDB* db = DBGlobals::MyDB();
+    if (!b.listed || !db || !db->LinksDb) {
+        return -1;
+    }
+    // A place once found stays the keyword's: rows only come after the
+    // others. The lookups are as many as the ticks, not as the rows.
+    if (const auto known = b.places->constFind(id); known != b.places->constEnd()) {
+        return known.value();
+    }
+    // Found by its text as the file holds it; a keyword of another website,
+    // or none, is in no place of this block.
+    const BoundSQL query = KeywordOrder::TextInWebsite(id, b.urlId);
+    QString text;
+    db->LinksDb->ForEachRow(query.sql, query.params, [&text](const RowReader& r) { text = r.TextAt(1); });
+    const qsizetype place = text.isNull() ? -1 : b.listed->PlaceOf(id, text);
+    if (place >= 0 || !b.stream) {
+        b.places->insert(id, place);
+    }
+    return place;
+}
+
+QString WNDCompareGraph::KeywordText(const Block& b, qsizetype index) const {
+    if (!b.listed) {
+        return index >= 0 && index < b.few ? keywordRows_->Text(b.first + index) : QString();
+    }
+    std::vector<ListedKeywords::Row> row;
+    b.listed->Read(index, 1, row);
+    return row.empty() ? QString() : row.front().text;
+}
+
+void WNDCompareGraph::ReadRows(qsizetype first, qsizetype count, std::vector<CompareKeywordList::Line>& out) const {
+    const qsizetype end = first + count;
+    qsizetype at = 0;
+    std::vector<ListedKeywords::Row> part;
+    for (const Block& b : blocks_) {
+        const qsizetype keywords = KeywordsOf(b);
+        const qsizetype blockEnd = at + 1 + keywords;
+        if (blockEnd > first && at < end) {
+            if (at >= first) {
+                // The header says where keywords are still coming.
+                CompareKeywordList::Line header;
+                header.text = (b.stream ? kKeywordsComingHeader().arg(b.title) : b.title).toUpper();
+                header.header = true;
+                out.push_back(std::move(header));
+            }
+            const qsizetype from = std::max<qsizetype>(first, at + 1) - (at + 1);
+            const qsizetype to = std::min(end, blockEnd) - (at + 1);
+            if (b.listed) {
+                part.clear();
+                b.listed->Read(from, to - from, part);
+                for (ListedKeywords::Row& r : part) {
+                    const bool ticked = Ticked(b, r.id);
+                    out.push_back(CompareKeywordList::Line{std::move(r.text), r.id, false, ticked});
+                }
+            } else {
+                for (qsizetype k = from; k < to; ++k) {
+                    const qint64 id = keywordRows_->Id(b.first + k);
+                    // Its text is made only when it is shown (TextOfRow).
+                    out.push_back(CompareKeywordList::Line{QString(), id, false, Ticked(b, id)});
+                }
+            }
+        }
+        at = blockEnd;
+        if (at >= end) {
+            break;
+        }
+    }
+}
+
+qsizetype WNDCompareGraph::IndexIn(const Block& b, qint64 id) const {
+    if (b.listed) {
+        return PlaceIn(b, id);
+    }
+    const qsizetype row = keywordRows_->RowOfId(id);
+    return row >= b.first && row < b.first + b.few && keywordRows_->Id(row) == id ? row - b.first : -1;
+}
+
+bool WNDCompareGraph::ForEachTicked(const Block& b, const std::function<bool(qsizetype, qint64)>& each) const {
+    if (b.ticks.base == Ticks::Base::All) {
+        bool more = true;
+        const auto one = [&](qsizetype index, qint64 id) {
+            more = !Ticked(b, id) || each(index, id);
+            return more;
+        };
+        if (b.listed) {
+            b.listed->Walk(0, one);
+        } else {
+            for (qsizetype k = 0; k < b.few && more; ++k) {
+                one(k, keywordRows_->Id(b.first + k));
+            }
+        }
+        return more;
+    }
+    // The ticked keywords are few beside the website's: each is looked up by
+    // its id, then they are taken in their places' order.
+    QSet<qint64> candidates;
+    if (b.ticks.base == Ticks::Base::Checked) {
+        for (auto k = CheckedKeywords.constBegin(); k != CheckedKeywords.constEnd(); ++k) {
+            if (k.value()) {
+                candidates.insert(k.key());
+            }
+        }
+    } else if (b.ticks.base == Ticks::Base::Analysis && b.ticks.analysis) {
+        candidates = *b.ticks.analysis;
+    }
+    for (auto k = b.ticks.own.constBegin(); k != b.ticks.own.constEnd(); ++k) {
+        if (k.value()) {
+            candidates.insert(k.key());
+        }
+    }
+    std::vector<std::pair<qsizetype, qint64>> places;
+    for (const qint64 id : std::as_const(candidates)) {
+        if (Ticked(b, id)) {
+            if (const qsizetype place = IndexIn(b, id); place >= 0) {
+                places.emplace_back(place, id);
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    for (const auto& [place, id] : places) {
+        if (!each(place, id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WNDCompareGraph::ForEachTicked(const std::function<bool(const Block&, qsizetype, qint64)>& each) const {
+    for (const Block& b : blocks_) {
+        if (!ForEachTicked(b, [&](qsizetype index, qint64 id) { return each(b, index, id); })) {
+            return;
+        }
+    }
+}
+
+WNDCompareGraph::Block WNDCompareGraph::MakeBlock(qint64 urlId, const QString& title) {
     Block block;
     block.urlId = urlId;
     block.title = title;
-    block.rows = 1;
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
         return block;
@@ -905,7 +1066,13 @@ WNDCompareGraph::Block WNDCompareGraph::InsertBlock(int at, qint64 urlId, const 
     if (!(few && *few < RankDB::kFewToCount) && db->LinksDb && !db->LinksDb->InTransaction()) {
         auto stream = std::make_shared<ResultsStream>(db->DataBaseFile, KeywordOrder::OfWebsite(urlId));
         if (stream->IsValid()) {
-            stream->SetBound(KeywordOrder::CountOfWebsite(urlId));
+            block.listed = std::make_shared<ListedKeywords>();
+            if (!block.listed->IsValid()) {
+                // Told at the next slice; the header stays alone.
+                block.failure = kKeywordsNotListed().arg(title, block.listed->Error());
+                QueueFill();
+                return block;
+            }
             // The reader's call comes on its thread; the slice runs on this
             // one. The window's streams go before the window: no call after.
             stream->Start([this] {
@@ -913,27 +1080,20 @@ WNDCompareGraph::Block WNDCompareGraph::InsertBlock(int at, qint64 urlId, const 
                     this, [this] { QueueFill(); }, Qt::QueuedConnection);
             });
             block.stream = std::move(stream);
-            // The header says they are coming, where they will show.
-            LSTKeywords->SetCell(at, 0, kKeywordsComingHeader().arg(title).toUpper());
             QueueFill();
             return block;
         }
     }
-    const qsizetype first = keywordRows_->Count();
+    block.first = keywordRows_->Count();
     db->ReadKeywordTextsForURL(urlId, [this](qint64 id, std::string_view utf8) { keywordRows_->Append(id, utf8); });
     // A website's keywords as people read them.
-    keywordRows_->SortFrom(first);
-    const qsizetype end = keywordRows_->Count();
-    LSTKeywords->InsertModelRows(at + 1, first, end);
-    if (!CheckedKeywords.isEmpty()) {
-        for (qsizetype k = first; k < end; ++k) {
-            if (CheckedKeywords.value(keywordRows_->Id(k), false)) {
-                LSTKeywords->SetCellCheck(at + 1 + int(k - first), 0, true);
-            }
-        }
-    }
-    block.rows = 1 + int(end - first);
+    keywordRows_->SortFrom(block.first);
+    block.few = keywordRows_->Count() - block.first;
     return block;
+}
+
+qsizetype WNDCompareGraph::KeywordRowsKept() const {
+    return keywordRows_->Count();
 }
 
 bool WNDCompareGraph::KeywordsComing() const {
@@ -947,48 +1107,42 @@ void WNDCompareGraph::QueueFill() {
 }
 
 void WNDCompareGraph::FillSlice() {
-    // One relayout for the slice, not one per take.
-    const ListBox::LayoutHold hold(*LSTKeywords);
     QElapsedTimer clock;
     clock.start();
     std::vector<ResultsStream::Row> batch;
     bool more = false;
     QStringList failed;
-    int at = 0;
+    // The first list row that changed (rows came, a header's text changed).
+    qsizetype changedFrom = -1;
+    qsizetype at = 0;
     for (Block& b : blocks_) {
-        while (b.stream) {
+        if (!b.failure.isEmpty()) {
+            failed << std::exchange(b.failure, QString());
+        }
+        // The rows of the slice go into the block's file in one transaction,
+        // ended before the event loop has its turn.
+        bool open = false;
+        bool stored = true;
+        const qsizetype before = b.listed ? b.listed->Count() : 0;
+        const bool coming = b.stream != nullptr;
+        while (b.stream && stored) {
             if (clock.elapsed() >= kFillSliceMs) {
                 more = true;
                 break;
             }
-            // Room for every row at once, as soon as their number is known: a
-            // list of millions grown by doubling would copy them.
-            if (!b.reserved && b.stream->Bound() >= 0) {
-                b.reserved = true;
-                LSTKeywords->ReserveRows(b.stream->Bound());
-                keywordRows_->ReserveStreamed(b.stream->Bound());
-            }
             batch.clear();
             const ResultsStream::State state = b.stream->Take(batch, kFillRows);
             if (!batch.empty()) {
-                const int first = at + b.rows;
-                const qsizetype from = keywordRows_->AppendStreamed(batch.front().checkId, batch.front().group);
-                for (size_t k = 1; k < batch.size(); ++k) {
-                    keywordRows_->AppendStreamed(batch[k].checkId, batch[k].group);
+                // Rows come ticked only where a tick may name them.
+                const bool mayTick = b.ticks.base == Ticks::Base::All || b.ticks.base == Ticks::Base::Analysis ||
+                                     !b.ticks.own.isEmpty() || !CheckedKeywords.isEmpty();
+                open = open || (stored = b.listed->Begin());
+                for (size_t k = 0; k < batch.size() && stored; ++k) {
+                    stored = b.listed->Append(batch[k].checkId, batch[k].group);
+                    tickedInFill_ = tickedInFill_ || (mayTick && Ticked(b, batch[k].checkId));
                 }
-                LSTKeywords->InsertModelRows(first, from, from + qsizetype(batch.size()));
-                if (b.analysisTicks || !CheckedKeywords.isEmpty()) {
-                    for (size_t k = 0; k < batch.size(); ++k) {
-                        const qint64 id = batch[k].checkId;
-                        if (b.analysisTicks ? b.analysisTicks->contains(id) : CheckedKeywords.value(id, false)) {
-                            LSTKeywords->SetCellCheck(first + int(k), 0, true);
-                            tickedInFill_ = true;
-                        }
-                    }
-                }
-                b.rows += int(batch.size());
             }
-            if (state == ResultsStream::State::Failed) {
+            if (stored && state == ResultsStream::State::Failed) {
                 // A reading stopped by the end of the session has no reason.
                 if (const QString why = b.stream->Error(); !why.isEmpty()) {
                     failed << kKeywordsNotListed().arg(b.title, why);
@@ -996,13 +1150,26 @@ void WNDCompareGraph::FillSlice() {
             }
             if (state != ResultsStream::State::More) {
                 b.stream.reset();
-                b.analysisTicks.reset();
-                LSTKeywords->SetCell(at, 0, b.title.toUpper());
             } else if (batch.size() < kFillRows) {
                 break; // the reader calls when more rows wait
             }
         }
-        at += b.rows;
+        stored = stored && (!open || b.listed->Commit());
+        if (!stored) {
+            failed << kKeywordsNotListed().arg(b.title, b.listed->Error());
+            b.stream.reset();
+        }
+        if (b.listed && b.listed->Count() != before) {
+            changedFrom = changedFrom < 0 ? at + 1 + before : std::min(changedFrom, at + 1 + before);
+        }
+        if (coming && !b.stream) {
+            // The header no longer says the keywords are coming.
+            changedFrom = changedFrom < 0 ? at : std::min(changedFrom, at);
+        }
+        at += 1 + KeywordsOf(b);
+    }
+    if (changedFrom >= 0) {
+        LSTKeywords->RowsAppended(changedFrom);
     }
     if (more) {
         QueueFill();
@@ -1018,8 +1185,8 @@ void WNDCompareGraph::FillSlice() {
 
 void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
     // The list ends as a fresh fill gives it (each ticked website's header
-    // and keywords in id order, ticked as CheckedKeywords says), with only the
-    // blocks of websites ticked or unticked since read.
+    // and keywords in reading order, ticked as CheckedKeywords says), with
+    // only the blocks of websites ticked or unticked since read.
     // The ticked websites, in the list's order.
     std::vector<Block> wanted;
     for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
@@ -1030,28 +1197,22 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
             wanted.push_back(std::move(w));
         }
     }
-    // The blocks that stay must be the wanted ones' in the same order, the
-    // list must hold what they say, and the file must be as when they were
-    // read (keywords added, removed or renamed since); otherwise every block
-    // is read afresh. Rows of removed blocks left in the store are dropped then too.
+    // The blocks that stay must be the wanted ones' in the same order, and
+    // the file must be as when they were read (keywords added, removed or
+    // renamed since); otherwise every block is read afresh. Rows of removed
+    // blocks left in the store are dropped then too.
     RankDB* db = DBGlobals::MyDB();
     const KeywordCounts::Stamp now = db && db->LinksDb ? KeywordCounts::Now(*db->LinksDb) : KeywordCounts::Stamp();
-    qsizetype listed = 0;
-    for (const Block& b : blocks_) {
-        listed += b.rows;
-    }
     auto same = [](const Block& a, const Block& b) { return a.urlId == b.urlId && a.title == b.title; };
     auto among = [&same](const std::vector<Block>& list, const Block& b) {
         return std::any_of(list.begin(), list.end(), [&](const Block& x) { return same(x, b); });
     };
-    qsizetype stayingRows = 0;
+    qsizetype stayingFew = 0;
     for (const Block& b : blocks_) {
-        stayingRows += among(wanted, b) ? b.rows : 0;
+        stayingFew += among(wanted, b) ? b.few : 0;
     }
-    // Rows of removed blocks are dropped once they outweigh what stays listed
-    // (a website of millions unticked gives its rows back at once).
-    bool afresh = !now.IsValid() || now != stamp_ || listed != LSTKeywords->ListCount() ||
-                  keywordRows_->Held() > 4 * stayingRows + 4096;
+    // Rows of removed blocks are dropped once they outweigh what stays listed.
+    bool afresh = !now.IsValid() || now != stamp_ || keywordRows_->Count() > 4 * stayingFew + 4096;
     if (!afresh) {
         // The blocks that stay, in the order they are and in the order wanted.
         std::vector<Block> staying;
@@ -1062,69 +1223,38 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
                      [&](const Block& w) { return among(blocks_, w); });
         afresh = !std::equal(staying.begin(), staying.end(), wantedStaying.begin(), wantedStaying.end(), same);
     }
-    // One relayout for the whole change (headers included), not one per row.
-    const ListBox::LayoutHold hold(*LSTKeywords);
     if (afresh) {
-        LSTKeywords->DeleteAllRows();
         keywordRows_->StartAfresh();
         blocks_.clear();
     }
     std::vector<Block> blocks;
     blocks.reserve(wanted.size());
-    int at = 0;
-    size_t b = 0;
     for (const Block& w : wanted) {
-        // Blocks of websites no longer ticked go.
-        while (b < blocks_.size() && !among(wanted, blocks_[b])) {
-            LSTKeywords->RemoveRows(at, blocks_[b].rows);
-            ++b;
-        }
-        if (b < blocks_.size() && same(blocks_[b], w)) {
-            // Ticked as a fresh block would be: as the user ticked them one by
-            // one. A ticked row is looked up; an unticked one only when an
-            // analysis or the selection menu may have unticked it since (else
-            // its tick is as the user left it), so the pass costs a test of
-            // the tick per row.
-            for (int row = at + 1; row < at + blocks_[b].rows; ++row) {
-                const bool shown = LSTKeywords->CellCheck(row, 0);
-                if (!shown && ticksFollowChecked_) {
-                    continue;
-                }
-                const qsizetype k = LSTKeywords->ModelRow(row);
-                const bool ticked = k >= 0 && CheckedKeywords.value(keywordRows_->Id(k), false);
-                if (shown != ticked) {
-                    LSTKeywords->SetCellCheck(row, 0, ticked);
-                }
-            }
-            blocks_[b].analysisTicks.reset();
-            blocks.push_back(blocks_[b]);
-            at += blocks_[b].rows;
-            ++b;
+        const auto kept = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return same(b, w); });
+        if (kept != blocks_.end()) {
+            // Ticked as a fresh block would be: as the user ticked them one by one.
+            kept->ticks = Ticks();
+            blocks.push_back(std::move(*kept));
             continue;
         }
-        blocks.push_back(InsertBlock(at, w.urlId, w.title));
-        at += blocks.back().rows;
+        blocks.push_back(MakeBlock(w.urlId, w.title));
     }
-    for (; b < blocks_.size(); ++b) {
-        LSTKeywords->RemoveRows(at, blocks_[b].rows);
-    }
+    // The blocks no longer wanted go, their readers and files with them.
     blocks_ = std::move(blocks);
-    ticksFollowChecked_ = true;
     // With no website ticked the store stays (bounded as above): a website
     // ticked again takes its keys from there.
     keywordRows_->EndAfresh();
+    LSTKeywords->RowsChanged();
     // Read and kept while nothing was written: the next change can trust them.
     stamp_ = db && db->LinksDb && now == KeywordCounts::Now(*db->LinksDb) ? now : KeywordCounts::Stamp();
 }
 
 void WNDCompareGraph::UPDATEGraph() {
     QList<qint64> ids;
-    for (int row = 0; row < LSTKeywords->ListCount() && ids.size() < kMaxGraphKeywords; ++row) {
-        // The check first: it is the cheaper test and most rows are unticked.
-        if (LSTKeywords->CellCheck(row, 0) && IsKeywordRow(row)) {
-            ids << LSTKeywords->CellTag(row, 0).toLongLong();
-        }
-    }
+    ForEachTicked([&ids](const Block&, qsizetype, qint64 id) {
+        ids << id;
+        return ids.size() < kMaxGraphKeywords;
+    });
     const QString clause = SEStatsGraph::KeywordClause(ids, kMaxGraphKeywords);
     const int engineRow = PopSearchEngines->ListIndex();
     const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
@@ -1215,30 +1345,14 @@ void WNDCompareGraph::popTemplates_UserChange() {
         }
     }
     GetKeywordsForSelectedWebsites();
-    // The analysis' keywords ticked and every other unticked, in one pass over
-    // the rows listed (a row gets cells of its own only when its tick
-    // changes); rows still to come are ticked as they come.
+    // The analysis' keywords ticked and every other unticked, rows still to
+    // come included: the blocks' ticks say so.
     const QList<qint64> parsed = mCompetitorAnalysis::ParseIds(a->keywordIDs);
     const auto ticks = std::make_shared<const QSet<qint64>>(parsed.begin(), parsed.end());
-    // Sorted, a row's id is looked up without hashing it.
-    std::vector<qint64> sorted(parsed.begin(), parsed.end());
-    std::sort(sorted.begin(), sorted.end());
-    int at = 0;
     for (Block& b : blocks_) {
-        for (int row = at + 1; row < at + b.rows; ++row) {
-            const qsizetype k = LSTKeywords->ModelRow(row);
-            const bool on =
-                k >= 0 && !sorted.empty() && std::binary_search(sorted.begin(), sorted.end(), keywordRows_->Id(k));
-            if (LSTKeywords->CellCheck(row, 0) != on) {
-                LSTKeywords->SetCellCheck(row, 0, on);
-            }
-        }
-        if (b.stream) {
-            b.analysisTicks = ticks;
-        }
-        at += b.rows;
+        b.ticks = Ticks{Ticks::Base::Analysis, ticks, {}};
     }
-    ticksFollowChecked_ = false;
+    LSTKeywords->RowsChanged();
     LSTWebsites->update();
     LSTKeywords->update();
     UPDATEGraph();
@@ -1337,6 +1451,10 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
         failed = failed || db->LastErrorCode != 0;
         return is;
     };
+    // Nothing written since the keywords were listed (no row of the file
+    // changed, nothing committed by another connection): each listed keyword
+    // is still what its row shows, and is not asked one by one.
+    const bool unchanged = stamp_.IsValid() && db->LinksDb && stamp_ == KeywordCounts::Now(*db->LinksDb);
     QSet<qint64> kept;
     std::vector<int> goneRows;
     for (int row = 0; row < LSTWebsites->ListCount() && !failed; ++row) {
@@ -1351,21 +1469,20 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
             goneRows.push_back(row);
         }
     }
-    std::vector<qint64> goneKeywords;
-    int at = 0;
-    for (const Block& b : blocks_) {
-        for (int row = at + 1; row < at + b.rows && !failed; ++row) {
-            if (!LSTKeywords->CellCheck(row, 0) || !IsKeywordRow(row)) {
-                continue;
-            }
-            const qint64 keywordId = LSTKeywords->CellTag(row, 0).toLongLong();
-            if (kept.contains(b.urlId) && still(db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0)))) {
+    std::vector<std::pair<Block*, qint64>> goneKeywords;
+    for (Block& b : blocks_) {
+        ForEachTicked(b, [&](qsizetype index, qint64 keywordId) {
+            if (kept.contains(b.urlId) &&
+                (unchanged || still(db->KeywordStillIs(keywordId, b.urlId, KeywordText(b, index))))) {
                 *keywordIds << QString::number(keywordId);
             } else {
-                goneKeywords.push_back(keywordId);
+                goneKeywords.emplace_back(&b, keywordId);
             }
+            return !failed;
+        });
+        if (failed) {
+            break;
         }
-        at += b.rows;
     }
     if (failed) {
         return false;
@@ -1374,9 +1491,9 @@ bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywor
         *gone << LSTWebsites->GetURLForRow(row);
         LSTWebsites->SetCellCheck(row, 0, false);
     }
-    for (const qint64 id : goneKeywords) {
+    for (const auto& [b, id] : goneKeywords) {
         CheckedKeywords.remove(id);
-        ticksFollowChecked_ = false; // its row stays ticked
+        b->ticks.own.insert(id, true); // its row stays ticked
     }
     return true;
 }

@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include "db/KeywordCounts.h"
+#include "ui/competitors/CompareKeywordList.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ class ResultsStream;
 class SEStatsGraph;
 class TigerButton;
 class TransportableDictionary;
-class cLSTLibraryList;
+class ListedKeywords;
 class cLSTWebSites;
 class cListHeaders;
 class MegaListbox;
@@ -73,7 +74,8 @@ public:
     // The ids of the ticked keyword rows in list order, joined by ","; header
     // rows never count.
     QString GetSelectedKeywordsAsString() const;
-    // The row of the keyword with the id; -1 when no keyword row has it.
+    // The list row of the keyword with the id (LSTKeywords->ShowRow shows
+    // it); -1 when no keyword row has it.
     int GetKeywordForID(qint64 id) const;
     // A check has stored results: the graph is drawn again from them, in the
     // first engine a ticked website has results of unless the user chose one.
@@ -88,7 +90,7 @@ public:
     std::shared_ptr<SEStatsGraph> graph;
     PlotmarkCanvas* cGraphCompare = nullptr;
     cLSTWebSites* LSTWebsites = nullptr;
-    cLSTLibraryList* LSTKeywords = nullptr;
+    CompareKeywordList* LSTKeywords = nullptr;
     cListHeaders* cListHeaders1 = nullptr;
     cListHeaders* cListHeaders2 = nullptr;
     TigerButton* PopSearchEngines = nullptr;
@@ -128,6 +130,10 @@ public:
     int GraphRebuilds() const { return rebuilds_; }
     // Whether a ticked website's keywords are still coming (read in turns).
     bool KeywordsComing() const;
+    // How many keyword rows the window keeps in memory beside the list's
+    // window: those of the ticked websites of few keywords (and of websites
+    // unticked since, until the list is filled afresh).
+    qsizetype KeywordRowsKept() const;
 
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 433;
@@ -179,42 +185,75 @@ private:
     // leaves it alone.
     bool engineChosen_ = false;
 
-    // The keyword list's texts, ids and sort keys (KeywordRows in the .cpp), and
-    // its blocks: each ticked website's header and keywords, in the websites
-    // list's order. A tick adds or removes one block; the others stay as they
-    // are while the file is as it was when they were read (stamp_).
+    // The keyword list's rows (LSTKeywords holds only those around what it
+    // shows and reads them from here): each ticked website's block, a header
+    // and its keywords, in the websites list's order. A tick adds or removes
+    // one block; the others stay as they are while the file is as it was when
+    // they were read (stamp_). A website of fewer than RankDB::kFewToCount
+    // keywords keeps its rows in KeywordRows (the .cpp: texts, ids and sort
+    // keys, read and sorted at once).
     class KeywordRows;
     std::shared_ptr<KeywordRows> keywordRows_;
     //
-    // A website of many keywords (RankDB::kFewToCount or more) is read by a
-    // reader of its own (db/ResultsStream, the order db/KeywordOrder's): its
-    // header shows at once and its rows come in slices between turns of the
-    // event loop (FillSlice), each ticked as it comes (by CheckedKeywords, or
-    // by the analysis applied meanwhile), so no turn waits for the website's
-    // size and no sort key is kept for its rows.
+    // A website of many keywords is read by a reader of its own
+    // (db/ResultsStream, the order db/KeywordOrder's): its header shows at
+    // once and its rows come in slices between turns of the event loop
+    // (FillSlice) into a file of their own (ListedKeywords), so no turn waits
+    // for the website's size and memory does not grow with it.
+    //
+    // What is ticked is kept per block, never per row: a base (as the user
+    // ticked them one by one in CheckedKeywords, as the applied analysis says,
+    // all, none) and the keywords ticked or unticked one by one since.
+    struct Ticks {
+        enum class Base { Checked, Analysis, All, None };
+        Base base = Base::Checked;
+        std::shared_ptr<const QSet<qint64>> analysis;
+        QHash<qint64, bool> own;
+    };
     struct Block {
         qint64 urlId = 0;
         QString title;
-        int rows = 0; // the header's included
-        // The reader, until the block's last row is listed.
+        // The rows in KeywordRows (a website of few), from `first` on.
+        qsizetype first = 0;
+        qsizetype few = 0;
+        // The rows of a website of many, and its reader until the last came.
+        std::shared_ptr<ListedKeywords> listed;
         std::shared_ptr<ResultsStream> stream;
-        bool reserved = false;
-        // The keywords of an analysis applied while the block was read: they
-        // tick the rows still to come (none: CheckedKeywords does).
-        std::shared_ptr<const QSet<qint64>> analysisTicks;
+        // The places of its keywords looked up so far (-1: not listed).
+        std::shared_ptr<QHash<qint64, qsizetype>> places = std::make_shared<QHash<qint64, qsizetype>>();
+        QString failure; // told at the next slice
+        Ticks ticks;
     };
     std::vector<Block> blocks_;
     KeywordCounts::Stamp stamp_;
-    // Inserts the website's block at the row: its header, and its keywords
-    // at once or a reader for them.
-    Block InsertBlock(int at, qint64 urlId, const QString& title);
+    // How many keywords the block lists (its header not counted).
+    static qsizetype KeywordsOf(const Block& b);
+    // Every row of the list, headers included.
+    qsizetype RowCount() const;
+    // LSTKeywords' lines of the list rows first to first + count - 1.
+    void ReadRows(qsizetype first, qsizetype count, std::vector<CompareKeywordList::Line>& out) const;
+    bool Ticked(const Block& b, qint64 id) const;
+    // The block's ticked keywords in list order (their index in the block and
+    // id) until `each` answers false; false then.
+    bool ForEachTicked(const Block& b, const std::function<bool(qsizetype index, qint64 id)>& each) const;
+    // The same over every block, in list order.
+    void ForEachTicked(const std::function<bool(const Block& b, qsizetype index, qint64 id)>& each) const;
+    QString KeywordText(const Block& b, qsizetype index) const;
+    // The text of the list row's keyword ("" for a header or no row).
+    QString TextOfRow(qsizetype row) const;
+    // The keyword's index in a block of many; -1 when it is not there.
+    qsizetype PlaceIn(const Block& b, qint64 id) const;
+    // The keyword's index in the block; -1 when it is not there.
+    qsizetype IndexIn(const Block& b, qint64 id) const;
+    // The block the list row is in, or nullptr.
+    Block* BlockOfRow(qsizetype row);
+    // The website's block: its header, and its keywords at once or a reader
+    // for them.
+    Block MakeBlock(qint64 urlId, const QString& title);
     // Takes what the readers hold, for a few milliseconds, into their blocks.
     void FillSlice();
     void QueueFill();
     QTimer* fillTurn_ = nullptr;
-    // No keyword row was unticked but by the user one by one (no analysis, no
-    // select-all since): a tick of another website looks up ticked rows only.
-    bool ticksFollowChecked_ = true;
     // A row listed by a slice came ticked: the graph is rebuilt at the end.
     bool tickedInFill_ = false;
 };

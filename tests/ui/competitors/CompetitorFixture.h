@@ -117,9 +117,12 @@ protected:
         w->LSTWebsites->SetCellCheck(row, 0, on);
         w->LSTWebsites_CellAction(row, 0);
     }
-    // The user's tick of a keyword's check box.
+    // The user's tick of a keyword's check box, its row scrolled into view.
     static void TickKeyword(WNDCompareGraph* w, qint64 id, bool on) {
-        const int row = w->GetKeywordForID(id);
+        const int listRow = w->GetKeywordForID(id);
+        ASSERT_GE(listRow, 0) << id;
+        w->LSTKeywords->ShowRow(listRow);
+        const int row = w->LSTKeywords->HeldRowOf(listRow);
         ASSERT_GE(row, 0) << id;
         w->LSTKeywords->SetCellCheck(row, 0, on);
         w->LSTKeywords_CellAction(row, 0);
