@@ -3374,6 +3374,12 @@ The stored value is not a list; it is left as it is and no analysis can be saved
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/CompetitorAnalyses.cpp</extra-Declared>
     </message>
+    <message id="ListedKeywords.kNoRoomForTheList">
+        <source>The temporary folder has no room for the list of its keywords.</source>
+        <extracomment>Why a website&apos;s keywords could not all be listed: the file the list keeps them in.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/ListedKeywords.cpp</extra-Declared>
+    </message>
     <message id="WNDAdvancedCompare.kAdvancedSettings">
         <source>Advanced Settings</source>
         <translation type="unfinished"></translation>
