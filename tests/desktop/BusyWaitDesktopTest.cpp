@@ -8,6 +8,7 @@
 // change written and the lock word closed.
 
 #include "KeyRoad.h"
+#include "ShownWaitWindow.h"
 
 #include "CompanionFixtures.h"
 
@@ -113,15 +114,6 @@ bool AsksToDelete(const QStringList& messages) {
            messages.first().startsWith(QStringLiteral("Are you sure you want to delete the keyword \"blue hats\"?"));
 }
 
-DatabaseWaitWindow* ShownWaitWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* wait = qobject_cast<DatabaseWaitWindow*>(w); wait && wait->isVisible()) {
-            return wait;
-        }
-    }
-    return nullptr;
-}
-
 // Runs `during` from inside the wait once its window shows, from a timer of
 // the wait's own loop (no loop of the test's turns before the window is
 // there: input is held back until then, not refused).
@@ -129,7 +121,7 @@ class DuringTheWait {
 public:
     explicit DuringTheWait(std::function<void(DatabaseWaitWindow*)> during) : during_(std::move(during)) {
         QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
-            if (DatabaseWaitWindow* w = ShownWaitWindow()) {
+            if (DatabaseWaitWindow* w = qvtest::ShownWaitWindow()) {
                 poll_.stop();
                 ran_ = true;
                 during_(w);
@@ -247,7 +239,7 @@ TEST_F(BusyWaitDesktop, ADeleteWaitsVisiblyAndWhatTheUserDoesMeanwhileIsNotAppli
     EXPECT_TRUE(AsksToDelete(messages)) << qPrintable(messages.join('|'));
     EXPECT_EQ(Stored(), QStringLiteral("green socks|red shoes"));
     EXPECT_EQ(KeywordRows(main), (QStringList{"green socks", "red shoes"}));
-    EXPECT_EQ(ShownWaitWindow(), nullptr);
+    EXPECT_EQ(qvtest::ShownWaitWindow(), nullptr);
 }
 
 // Cancel, pressed by the user in the wait window, refuses the delete whole:
@@ -265,7 +257,7 @@ TEST_F(BusyWaitDesktop, CancelRefusesTheChangeWhole) {
         ClickAt(cancel->mapToGlobal(cancel->rect().center()));
     });
     Key("BackSpace");
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return during.Ran() && ShownWaitWindow() == nullptr; }));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return during.Ran() && qvtest::ShownWaitWindow() == nullptr; }));
     qvtest::Pump(200);
     EXPECT_TRUE(other.Holding()) << "the wait ended by the other program, not by Cancel";
     EXPECT_EQ(Stored(), QStringLiteral("blue hats|green socks|red shoes"));
@@ -285,7 +277,7 @@ TEST_F(BusyWaitDesktop, TheLimitRefusesTheChangeOnceInWords) {
     ASSERT_TRUE(other.Held());
     DuringTheWait during([&](DatabaseWaitWindow* w) { CheckShown(w); });
     Key("BackSpace");
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return messages.size() >= 2 && ShownWaitWindow() == nullptr; }))
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return messages.size() >= 2 && qvtest::ShownWaitWindow() == nullptr; }))
         << qPrintable(messages.join('|'));
     qvtest::Pump(200);
     EXPECT_TRUE(during.Ran());
@@ -519,7 +511,7 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
     bool sentHeld = false;
     QTimer held;
     QObject::connect(&held, &QTimer::timeout, &held, [&] {
-        if (!DatabaseWait::Waiting() || ShownWaitWindow()) {
+        if (!DatabaseWait::Waiting() || qvtest::ShownWaitWindow()) {
             return;
         }
         held.stop();
@@ -588,7 +580,7 @@ TEST_F(BusyWaitDesktop, ADeleteBesideTheTermquarryImportsMoveDeletesOnlyTheConfi
     ASSERT_GE(site, 0);
     EXPECT_EQ(main->LSTWebSites->getButtonCaptionForRow(site), QString::number(stored.count));
 
-    EXPECT_EQ(ShownWaitWindow(), nullptr);
+    EXPECT_EQ(qvtest::ShownWaitWindow(), nullptr);
     EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
     EXPECT_FALSE(db()->LinksDb->InTransaction());
     EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
@@ -648,7 +640,7 @@ void RunEndChild() {
             std::printf("ready\n");
             std::fflush(stdout);
         }
-        if (ready && !told && ShownWaitWindow()) {
+        if (ready && !told && qvtest::ShownWaitWindow()) {
             told = true;
             std::printf("waiting\n");
             std::fflush(stdout);

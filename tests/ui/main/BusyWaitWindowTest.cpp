@@ -5,6 +5,7 @@
 // never under the change; and the window names what holds the file.
 
 #include "MainFixture.h"
+#include "ShownWaitWindow.h"
 
 #include "db/DatabaseWait.h"
 #include "runtime/AppRegistry.h"
@@ -18,15 +19,6 @@
 #include <optional>
 
 namespace {
-
-DatabaseWaitWindow* ShownWaitWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* wait = qobject_cast<DatabaseWaitWindow*>(w); wait && wait->isVisible()) {
-            return wait;
-        }
-    }
-    return nullptr;
-}
 
 class BusyWaitWindow : public MainFixture {
 protected:
@@ -79,9 +71,9 @@ TEST_F(BusyWaitWindow, EscapeCancelsAndTheQuitKeysQuitOnceTheChangeHasUnwound) {
         SCOPED_TRACE(quit ? "the Quit keys" : "Escape");
         QStringList order;
         AppRegistry::Get().quit = [&](int) { order << QStringLiteral("quit"); };
-        Rename([] { return ShownWaitWindow() != nullptr; },
+        Rename([] { return qvtest::ShownWaitWindow() != nullptr; },
                [&] {
-                   DatabaseWaitWindow* w = ShownWaitWindow();
+                   DatabaseWaitWindow* w = qvtest::ShownWaitWindow();
                    EXPECT_EQ(QApplication::activeModalWidget(), w);
                    EXPECT_TRUE(w->explanation()->text().startsWith(QStringLiteral("Another program")))
                        << w->explanation()->text().toStdString();
@@ -93,7 +85,7 @@ TEST_F(BusyWaitWindow, EscapeCancelsAndTheQuitKeysQuitOnceTheChangeHasUnwound) {
                });
         order << QStringLiteral("returned");
         EXPECT_FALSE(stored.value_or(true));
-        EXPECT_EQ(ShownWaitWindow(), nullptr);
+        EXPECT_EQ(qvtest::ShownWaitWindow(), nullptr);
         qvtest::Pump(5);
         EXPECT_EQ(order, quit ? QStringList({"returned", "quit"}) : QStringList({"returned"}));
         EXPECT_EQ(Stored(), QStringLiteral("red shoes"));
@@ -128,10 +120,10 @@ TEST_F(BusyWaitWindow, AWindowClosedDuringTheWaitClosesOnceTheChangeIsRefused) {
 TEST_F(BusyWaitWindow, TheWindowNamesTheRankCheckThatHoldsTheFile) {
     const cDB::Work check(db()->DataBaseFile, cDB::WorkKind::RankCheck);
     QString said;
-    Rename([] { return ShownWaitWindow() != nullptr; },
+    Rename([] { return qvtest::ShownWaitWindow() != nullptr; },
            [&] {
-               said = ShownWaitWindow()->explanation()->text();
-               QTest::keyClick(ShownWaitWindow(), Qt::Key_Escape);
+               said = qvtest::ShownWaitWindow()->explanation()->text();
+               QTest::keyClick(qvtest::ShownWaitWindow(), Qt::Key_Escape);
            });
     EXPECT_EQ(said, DatabaseWaitStrings::kRankCheck(60));
     EXPECT_EQ(Stored(), QStringLiteral("red shoes"));

@@ -5,6 +5,7 @@
 // (the window's Cancel) deletes nothing and says nothing.
 
 #include "MainFixture.h"
+#include "ShownWaitWindow.h"
 
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/base/DatabaseWaitWindow.h"
@@ -17,15 +18,6 @@
 namespace delete_website_wait {
 
 namespace {
-
-DatabaseWaitWindow* ShownBusyWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* wait = qobject_cast<DatabaseWaitWindow*>(w); wait && wait->isVisible()) {
-            return wait;
-        }
-    }
-    return nullptr;
-}
 
 class DeleteWebsiteWait : public MainFixture {
 protected:
@@ -56,7 +48,7 @@ TEST_F(DeleteWebsiteWait, TheWorkerWaitsInTheBusyWindowAndDeletesWholeOnceTheOth
         QString said;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            DatabaseWaitWindow* w = ShownBusyWindow();
+            DatabaseWaitWindow* w = qvtest::ShownWaitWindow();
             if (!w || !said.isEmpty()) {
                 return;
             }
@@ -75,7 +67,7 @@ TEST_F(DeleteWebsiteWait, TheWorkerWaitsInTheBusyWindowAndDeletesWholeOnceTheOth
         other.reset();
         EXPECT_TRUE(said.startsWith(QStringLiteral("Another program"))) << said.toStdString();
         ASSERT_EQ(messages.size(), 1) << "the question alone: " << messages.join(u'|').toStdString();
-        EXPECT_EQ(ShownBusyWindow(), nullptr);
+        EXPECT_EQ(qvtest::ShownWaitWindow(), nullptr);
         EXPECT_FALSE(db()->LinksDb->InTransaction());
         if (cancel) {
             EXPECT_EQ(Sql(rows), before) << "nothing deleted";
