@@ -119,6 +119,69 @@ protected:
     }
 };
 
+// The user's input to the program's windows, as a modal window refuses it.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// From the first moment of a wait to its end, every click, key, shortcut and
+// drop meant for a window other than the wait window's is refused, never held
+// back: held input would come once the wait is over, to a list the change (or
+// anything the loop ran meanwhile) has changed, and act on what the user never
+// pointed at. Before the wait window shows nothing else refuses it; once it
+// shows, its modality does the same.
+class InputRefuser : public QObject {
+public:
+    // The wait window and the window system's window of it, once shown.
+    QPointer<QObject> window;
+    QPointer<QObject> handle;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsUserInput(event->type())) {
+            return false;
+        }
+        for (const QObject* o = watched; o; o = o->parent()) {
+            if ((window && o == window) || (handle && o == handle)) {
+                return false;
+            }
+        }
+        event->ignore();
+        return true;
+    }
+};
+
 } // namespace
 
 void SetLimitMs(int ms) {
@@ -201,7 +264,7 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     g_waiting = true;
     std::optional<Outcome> outcome;
     bool quitAsked = false;
-    bool showNow = false;
+    bool shownOnce = false;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
@@ -211,33 +274,10 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
             loop.quit();
         }
     };
-    QTimer tick;
-    tick.setInterval(kTryEveryMs);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (outcome) {
-            return;
-        }
-        if (retry()) {
-            end(Outcome::Taken);
-        } else if (clock.elapsed() >= leftMs) {
-            end(Outcome::TimedOut);
-        } else if (!showNow && clock.elapsed() >= kShowAfterMs && WaitWindow::HasPresenter()) {
-            showNow = true;
-            loop.quit();
-        }
-    });
-    CloseCatcher closes;
-    closes.caught = [&] { end(Outcome::Ended); };
-    QCoreApplication::instance()->installEventFilter(&closes);
-    qCInfo(lcDatabaseWait).noquote() << "Waiting for the write lock of" << file;
-    tick.start();
-    // Held back, input waits for the moment: a short wait is as any short
-    // work. Whatever ends the loops (the end of the program) ends this one
-    // too, and a loop asked for after that returns at once: either way the
-    // wait ends without an outcome of its own.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
     WaitWindow::Shown shown;
-    if (!outcome && showNow) {
+    CloseCatcher closes;
+    InputRefuser refuser;
+    const auto show = [&] {
         WaitWindow::Request request;
         request.title = DatabaseWaitStrings::kTitle();
         request.message = DatabaseWaitStrings::kBusy();
@@ -250,13 +290,39 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
         };
         shown = WaitWindow::Show(request);
         closes.own = shown.handle;
-        // The window is modal: it refuses whatever is meant for the others.
-        loop.exec();
-    }
+        refuser.window = shown.window.get();
+        refuser.handle = shown.handle;
+    };
+    QTimer tick;
+    tick.setInterval(kTryEveryMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (outcome) {
+            return;
+        }
+        if (retry()) {
+            end(Outcome::Taken);
+        } else if (clock.elapsed() >= leftMs) {
+            end(Outcome::TimedOut);
+        } else if (!shownOnce && clock.elapsed() >= kShowAfterMs && WaitWindow::HasPresenter()) {
+            // Shown from the loop's own turn: the window is modal from then on.
+            shownOnce = true;
+            show();
+        }
+    });
+    closes.caught = [&] { end(Outcome::Ended); };
+    QCoreApplication::instance()->installEventFilter(&closes);
+    QCoreApplication::instance()->installEventFilter(&refuser);
+    qCInfo(lcDatabaseWait).noquote() << "Waiting for the write lock of" << file;
+    tick.start();
+    // Whatever ends the loops (the end of the program) ends this one too, and
+    // a loop asked for after that returns at once: either way the wait ends
+    // without an outcome of its own.
+    loop.exec();
     if (!outcome) {
         outcome = Outcome::Ended;
     }
     tick.stop();
+    QCoreApplication::instance()->removeEventFilter(&refuser);
     QCoreApplication::instance()->removeEventFilter(&closes);
     shown = {};
     g_action.spentMs += clock.elapsed();

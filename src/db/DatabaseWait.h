@@ -5,13 +5,15 @@
 // Database; or the rank check) waits here, on every road alike:
 //
 //  - The lock is tried again every kTryEveryMs while the event loop runs
-//    (painting, timers, signals and the cooperative threads go on). For the
-//    first kShowAfterMs user input is held back, as for any short piece of
-//    work; then the wait window shows (runtime/WaitWindow.h): what holds the
-//    file, in words (a work of this program that cDB::Work lists, else
-//    another program), and Cancel. Being modal, it refuses every click and
-//    key meant for the windows behind it: nothing done meanwhile is applied
-//    once the wait is over.
+//    (painting, timers, signals and the cooperative threads go on). From the
+//    wait's first moment every click, key, shortcut and drop meant for the
+//    program's windows is refused, never held back: held, it would come once
+//    the wait is over, to lists changed meanwhile. After kShowAfterMs the
+//    wait window shows (runtime/WaitWindow.h): what holds the file, in words
+//    (a work of this program that cDB::Work lists, else another program),
+//    and Cancel. Being modal, it refuses every click and key meant for the
+//    windows behind it: nothing done meanwhile is applied once the wait is
+//    over.
 //  - One limit, LimitMs (the setting cDB::SetMainLockWaitMs), for one user
 //    action however many statements of it wait: an action is the main
 //    context's work between two moments at which the event loop goes idle

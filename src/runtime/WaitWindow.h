@@ -2,8 +2,8 @@
 // The window a wait of the main context shows (the database busy, db/
 // DatabaseWait.h): what it says and what its buttons and keys do. The windows'
 // library installs the presenter (widgets/base/DatabaseWaitWindow.h) as the
-// application is made; without one nothing is shown, and the wait holds user
-// input back instead.
+// application is made; without one nothing is shown, and the wait refuses the
+// user's input all the same.
 //
 // The window is modal to the whole application while it shows, so no click or
 // key reaches the windows behind it: what the user does meanwhile is refused,

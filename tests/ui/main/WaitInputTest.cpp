@@ -1,0 +1,144 @@
+// What the user does while a change waits for the busy database, before the
+// wait window shows: a click on another keyword, a double click, a key meant
+// for the list, a menu shortcut, each through the window system's road into
+// the main window. Each is refused, as the wait window refuses it once it
+// shows: none is applied during the wait, nor once the other program has let
+// go (held, a click would land on a list the change has changed).
+
+#include "MainFixture.h"
+
+#include "db/DatabaseWait.h"
+#include "runtime/SQLiteDatabase.h"
+
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <optional>
+
+namespace wait_input {
+
+namespace {
+
+class WaitInput : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        Seed();
+        db()->CommitDB();
+        main = Open();
+        Select(main, alpha);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !main->LSTKeyWORDS->Filling(); }));
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return main->windowHandle() && main->isVisible(); }));
+        messages.clear();
+    }
+    int RowOf(const QString& keyword) {
+        for (int row = 0; row < main->LSTKeyWORDS->ListCount(); ++row) {
+            if (main->LSTKeyWORDS->Cell(row, 0) == keyword) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    void SelectOnly(const QString& keyword) {
+        for (int row = 0; row < main->LSTKeyWORDS->ListCount(); ++row) {
+            main->LSTKeyWORDS->SetSelected(row, main->LSTKeyWORDS->Cell(row, 0) == keyword);
+        }
+        main->LSTKeyWORDS->setFocus();
+    }
+    // The keyword's row in the main window's own coordinates.
+    QPoint RowInWindow(const QString& keyword) {
+        ListBox* list = main->LSTKeyWORDS;
+        const QPoint inList = list->CellRect(RowOf(keyword), 0).center();
+        return main->windowHandle()->mapFromGlobal(list->mapToGlobal(inList));
+    }
+    // The rename of "red shoes" to `name`, made while another connection holds
+    // the file; `during` runs from inside the wait's first turn. Answers
+    // whether it was stored.
+    bool RenameWhileHeld(const QString& name, const std::function<void(SQLiteDatabase&)>& during) {
+        SQLiteDatabase other(dbFile());
+        EXPECT_TRUE(other.Connect());
+        EXPECT_TRUE(other.Begin());
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (!ran && DatabaseWait::Waiting()) {
+                ran = true;
+                during(other);
+            }
+        });
+        poll.start(5);
+        const bool stored = db()->EditKeyword(kw[QStringLiteral("red shoes")], name);
+        EXPECT_TRUE(ran) << "the rename never waited";
+        if (other.InTransaction()) {
+            other.Commit();
+        }
+        return stored;
+    }
+    QString Stored(const QString& keyword) {
+        return Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE keyword='%1'").arg(keyword));
+    }
+
+    WNDMain* main = nullptr;
+};
+
+} // namespace
+
+// Each input, sent while the rename waits and followed at once by the other
+// program letting go: the rename is stored, and the input never comes: the
+// selection stays on "blue hats", no question is asked, nothing else is
+// deleted or added. The same click made outside a wait selects the row,
+// which shows that the road the inputs take reaches the list.
+TEST_F(WaitInput, InputBeforeTheWaitWindowShowsIsRefusedNotHeldBack) {
+    struct Case {
+        const char* what;
+        std::function<void(QWindow*, QPoint)> input;
+    };
+    const Case cases[] = {
+        {"a click on another keyword",
+         [](QWindow* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }},
+        {"a double click on another keyword",
+         [](QWindow* w, QPoint at) { QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at); }},
+        {"a click, then BackSpace",
+         [](QWindow* w, QPoint at) {
+             QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+             QTest::keyClick(w, Qt::Key_Backspace);
+         }},
+        {"the New Website shortcut", [](QWindow* w, QPoint) { QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier); }},
+    };
+    int renames = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectOnly(QStringLiteral("blue hats"));
+        const int websites = main->LSTWebSites->ListCount();
+        const QString name = QStringLiteral("red shoes %1").arg(++renames);
+        const QPoint greenSocks = RowInWindow(QStringLiteral("green socks"));
+        const bool stored = RenameWhileHeld(name, [&](SQLiteDatabase& other) {
+            c.input(main->windowHandle(), greenSocks);
+            EXPECT_EQ(main->LSTKeyWORDS->ListIndex(), RowOf(QStringLiteral("blue hats"))) << "applied during the wait";
+            EXPECT_TRUE(other.Commit());
+        });
+        EXPECT_TRUE(stored);
+        qvtest::Pump(50);
+        EXPECT_EQ(Stored(name), QStringLiteral("1"));
+        db()->EditKeyword(kw[QStringLiteral("red shoes")], QStringLiteral("red shoes"));
+        db()->CommitDB();
+        EXPECT_EQ(main->LSTKeyWORDS->ListIndex(), RowOf(QStringLiteral("blue hats"))) << "applied after the wait";
+        EXPECT_FALSE(main->LSTKeyWORDS->Selected(RowOf(QStringLiteral("green socks"))));
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+        EXPECT_EQ(Stored(QStringLiteral("green socks")), QStringLiteral("1"));
+        EXPECT_EQ(main->LSTWebSites->ListCount(), websites);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(w->isVisible() && w != main && w->isModal())
+                << "a window opened: " << w->windowTitle().toStdString();
+        }
+        messages.clear();
+    }
+    // Without a wait, the same click selects the row.
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, RowInWindow(QStringLiteral("green socks")));
+    EXPECT_TRUE(
+        qvtest::WaitUntil([&] { return main->LSTKeyWORDS->ListIndex() == RowOf(QStringLiteral("green socks")); }));
+}
+
+} // namespace wait_input
