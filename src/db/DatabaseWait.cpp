@@ -295,8 +295,21 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     };
     QTimer tick;
     tick.setInterval(kTryEveryMs);
+    // The level of the wait's own loop. A loop run inside it (a box that a
+    // timer or a cooperative thread asks for meanwhile) waits for the user:
+    // the lock taken then would be held, and every other program refused,
+    // for as long as that box is up, since the wait returns only once that
+    // loop has ended. So the lock is tried, and the window shown, only from
+    // the wait's own turns; the limit counts on.
+    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (outcome) {
+            return;
+        }
+        if (QThread::currentThread()->loopLevel() > ownLevel) {
+            if (clock.elapsed() >= leftMs) {
+                end(Outcome::TimedOut);
+            }
             return;
         }
         if (retry()) {

@@ -13,7 +13,9 @@
 //    (a work of this program that cDB::Work lists, else another program),
 //    and Cancel. Being modal, it refuses every click and key meant for the
 //    windows behind it: nothing done meanwhile is applied once the wait is
-//    over.
+//    over. While a loop runs inside the wait (a box a timer or a cooperative
+//    thread asks for), the lock is not tried: taken then, it would be held
+//    for as long as that box is up.
 //  - One limit, LimitMs (the setting cDB::SetMainLockWaitMs), for one user
 //    action however many statements of it wait: an action is the main
 //    context's work between two moments at which the event loop goes idle

@@ -142,3 +142,44 @@ TEST_F(WaitInput, InputBeforeTheWaitWindowShowsIsRefusedNotHeldBack) {
 }
 
 } // namespace wait_input
+
+namespace wait_input {
+
+namespace {
+
+// A write of another program's, at once or refused (no busy timeout).
+bool AnotherProgramWritesNow(const QString& file) {
+    SQLiteDatabase third(file);
+    third.SetLockTurn([](qint64, const std::function<bool()>&) { return SQLiteDatabase::LockTurn::GiveUp; });
+    return third.Connect() && third.Begin() &&
+           third.Execute(QStringLiteral("INSERT INTO options (key, keyvalue) VALUES ('third', 'x')")) &&
+           third.Execute(QStringLiteral("DELETE FROM options WHERE key='third'")) && third.Commit();
+}
+
+} // namespace
+
+// A loop run inside the wait (a box a timer or a cooperative thread asks for
+// while the change waits) after the other program has let go: the wait takes
+// no lock while that loop runs, so for as long as the box is up, another
+// program still writes; once it has ended the change is made, and nothing is
+// said of it.
+TEST_F(WaitInput, ALoopInsideTheWaitHoldsNoLockUntilItHasEnded) {
+    int writesMeanwhile = 0;
+    int refusedMeanwhile = 0;
+    const bool stored = RenameWhileHeld(QStringLiteral("red boots"), [&](SQLiteDatabase& other) {
+        EXPECT_TRUE(other.Commit());
+        for (int turn = 0; turn < 10; ++turn) {
+            qvtest::Pump(2 * DatabaseWait::kTryEveryMs);
+            ++(AnotherProgramWritesNow(dbFile()) ? writesMeanwhile : refusedMeanwhile);
+            EXPECT_FALSE(db()->LinksDb->InTransaction()) << "the lock was taken under the box, turn " << turn;
+        }
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(refusedMeanwhile, 0) << "another program was refused while the box was up";
+    EXPECT_EQ(writesMeanwhile, 10);
+    EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("1"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    EXPECT_FALSE(db()->LinksDb->InTransaction());
+}
+
+} // namespace wait_input
