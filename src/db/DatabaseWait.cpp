@@ -160,12 +160,15 @@ bool IsUserInput(QEvent::Type type) {
 // back: held input would come once the wait is over, to a list the change (or
 // anything the loop ran meanwhile) has changed, and act on what the user never
 // pointed at. Before the wait window shows nothing else refuses it; once it
-// shows, its modality does the same.
+// shows, its modality does the same. The Quit command's keys are heard all the
+// same: they end the wait, and the program once the change has unwound.
 class InputRefuser : public QObject {
 public:
     // The wait window and the window system's window of it, once shown.
     QPointer<QObject> window;
     QPointer<QObject> handle;
+    // The Quit command's keys, which are heard, as the wait window hears them.
+    std::function<void()> quit;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -176,6 +179,9 @@ protected:
             if ((window && o == window) || (handle && o == handle)) {
                 return false;
             }
+        }
+        if (quit && WaitWindow::IsQuitKeys(event)) {
+            quit();
         }
         event->ignore();
         return true;
@@ -277,6 +283,11 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     WaitWindow::Shown shown;
     CloseCatcher closes;
     InputRefuser refuser;
+    const auto quitNow = [&] {
+        quitAsked = true;
+        end(Outcome::Ended);
+    };
+    refuser.quit = quitNow;
     const auto show = [&] {
         WaitWindow::Request request;
         request.title = DatabaseWaitStrings::kTitle();
@@ -284,10 +295,7 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
         request.explanation = WaitingFor(holder, Seconds(leftMs));
         request.cancelCaption = kCommonStrings::kCancel();
         request.cancel = [&] { end(Outcome::Cancelled); };
-        request.quit = [&] {
-            quitAsked = true;
-            end(Outcome::Ended);
-        };
+        request.quit = quitNow;
         shown = WaitWindow::Show(request);
         closes.own = shown.handle;
         refuser.window = shown.window.get();

@@ -21,10 +21,11 @@
 //    context's work between two moments at which the event loop goes idle
 //    outside a wait. Reached, the wait is refused and told in words, once.
 //  - Cancel (Escape, the wait window's close box) refuses it without a
-//    word: the user chose it. An end of the program (Quit by its keys in the
-//    wait window, the close box of another window, TERM/HUP/INT, a logout:
-//    whatever ends the event loops) refuses it at once, without a word, and
-//    every wait after it in the end is refused at once too; no wait spins.
+//    word: the user chose it. An end of the program (Quit by its keys, in the
+//    wait window or before it shows, the close box of another window,
+//    TERM/HUP/INT, a logout: whatever ends the event loops) refuses it at
+//    once, without a word, and every wait after it in the end is refused at
+//    once too; no wait spins.
 //  - Once refused, every further write lock the same action asks for is
 //    refused at once and quietly (the change is refused whole: no write of
 //    the action runs alone after it), and cDB tells nothing more of it.

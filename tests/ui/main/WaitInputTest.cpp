@@ -8,6 +8,7 @@
 #include "MainFixture.h"
 
 #include "db/DatabaseWait.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QTimer>
@@ -178,6 +179,35 @@ TEST_F(WaitInput, ALoopInsideTheWaitHoldsNoLockUntilItHasEnded) {
     EXPECT_EQ(refusedMeanwhile, 0) << "another program was refused while the box was up";
     EXPECT_EQ(writesMeanwhile, 10);
     EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("1"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    EXPECT_FALSE(db()->LinksDb->InTransaction());
+}
+
+} // namespace wait_input
+
+namespace wait_input {
+
+// The Quit keys before the wait window shows are heard as in it: the change
+// is refused at once, without a word, while the other still holds the file,
+// and the program quits once the change has returned, never under it.
+TEST_F(WaitInput, TheQuitKeysBeforeTheWindowShowsQuitOnceTheChangeHasUnwound) {
+    QStringList order;
+    AppRegistry::Get().quit = [&](int) { order << QStringLiteral("quit"); };
+    session.AtEnd([] { AppRegistry::Get().quit = nullptr; });
+    // Bounds the wait should the keys not end it.
+    cDB::SetMainLockWaitMs(5000);
+    session.AtEnd([] { cDB::SetMainLockWaitMs(0); });
+    bool heldMeanwhile = false;
+    const bool stored = RenameWhileHeld(QStringLiteral("red boots"), [&](SQLiteDatabase& other) {
+        QTest::keyClick(main->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        heldMeanwhile = other.InTransaction();
+    });
+    order << QStringLiteral("returned");
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(heldMeanwhile);
+    qvtest::Pump(5);
+    EXPECT_EQ(order, QStringList({"returned", "quit"}));
+    EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("0"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
     EXPECT_FALSE(db()->LinksDb->InTransaction());
 }
