@@ -99,15 +99,27 @@ QString TooLong(Holder holder, int seconds) {
 // box, the session's end) ends the wait, and closes once the wait is over:
 // nothing closes, and nothing is deleted, under the change that waits. The
 // wait window's own close is its Cancel.
+//
+// A loop run inside the wait (a box a timer or a cooperative thread asks for)
+// is that box's: its modality refuses what is meant for the other windows,
+// and the box closes as it is answered. So a close, and the user's input,
+// are left alone while one runs.
+bool InsideALoopOfTheWait(int ownLevel) {
+    return QThread::currentThread()->loopLevel() > ownLevel;
+}
+
 class CloseCatcher : public QObject {
 public:
+    explicit CloseCatcher(int level) : ownLevel(level) {}
     std::function<void()> caught;
     QPointer<QObject> own;
     QList<QPointer<QObject>> asked;
+    const int ownLevel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close || !watched->isWindowType() || watched == own) {
+        if (event->type() != QEvent::Close || !watched->isWindowType() || watched == own ||
+            InsideALoopOfTheWait(ownLevel)) {
             return false;
         }
         event->ignore();
@@ -164,6 +176,8 @@ bool IsUserInput(QEvent::Type type) {
 // same: they end the wait, and the program once the change has unwound.
 class InputRefuser : public QObject {
 public:
+    explicit InputRefuser(int level) : ownLevel(level) {}
+    const int ownLevel;
     // The wait window and the window system's window of it, once shown.
     QPointer<QObject> window;
     QPointer<QObject> handle;
@@ -172,7 +186,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!IsUserInput(event->type())) {
+        if (!IsUserInput(event->type()) || InsideALoopOfTheWait(ownLevel)) {
             return false;
         }
         for (const QObject* o = watched; o; o = o->parent()) {
@@ -280,9 +294,16 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
             loop.quit();
         }
     };
+    // The level of the wait's own loop. A loop run inside it (a box that a
+    // timer or a cooperative thread asks for meanwhile) waits for the user:
+    // the lock taken then would be held, and every other program refused,
+    // for as long as that box is up, since the wait returns only once that
+    // loop has ended. So the lock is tried, and the window shown, only from
+    // the wait's own turns; the limit counts on.
+    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
     WaitWindow::Shown shown;
-    CloseCatcher closes;
-    InputRefuser refuser;
+    CloseCatcher closes(ownLevel);
+    InputRefuser refuser(ownLevel);
     const auto quitNow = [&] {
         quitAsked = true;
         end(Outcome::Ended);
@@ -303,18 +324,11 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     };
     QTimer tick;
     tick.setInterval(kTryEveryMs);
-    // The level of the wait's own loop. A loop run inside it (a box that a
-    // timer or a cooperative thread asks for meanwhile) waits for the user:
-    // the lock taken then would be held, and every other program refused,
-    // for as long as that box is up, since the wait returns only once that
-    // loop has ended. So the lock is tried, and the window shown, only from
-    // the wait's own turns; the limit counts on.
-    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (outcome) {
             return;
         }
-        if (QThread::currentThread()->loopLevel() > ownLevel) {
+        if (InsideALoopOfTheWait(ownLevel)) {
             if (clock.elapsed() >= leftMs) {
                 end(Outcome::TimedOut);
             }

@@ -15,7 +15,8 @@
 //    windows behind it: nothing done meanwhile is applied once the wait is
 //    over. While a loop runs inside the wait (a box a timer or a cooperative
 //    thread asks for), the lock is not tried: taken then, it would be held
-//    for as long as that box is up.
+//    for as long as that box is up; the box takes the user's input and
+//    closes as any box does.
 //  - One limit, LimitMs (the setting cDB::SetMainLockWaitMs), for one user
 //    action however many statements of it wait: an action is the main
 //    context's work between two moments at which the event loop goes idle

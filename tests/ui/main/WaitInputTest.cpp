@@ -11,6 +11,8 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/SQLiteDatabase.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -210,6 +212,51 @@ TEST_F(WaitInput, TheQuitKeysBeforeTheWindowShowsQuitOnceTheChangeHasUnwound) {
     EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("0"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
     EXPECT_FALSE(db()->LinksDb->InTransaction());
+}
+
+} // namespace wait_input
+
+namespace wait_input {
+
+// A box that opens inside the wait (a timer's, or a cooperative thread's
+// question) takes the user's clicks as any box does: its OK, clicked, closes
+// it (its close is no window system's asking a window to close), and the wait
+// goes on to store the change.
+TEST_F(WaitInput, ABoxOpenedInsideTheWaitTakesTheUsersClick) {
+    bool clicked = false;
+    bool closedByItsAnswer = true;
+    const bool stored = RenameWhileHeld(QStringLiteral("red boots"), [&](SQLiteDatabase& other) {
+        QDialog box(main);
+        box.setWindowTitle(QStringLiteral("A question"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, [&] {
+            clicked = true;
+            box.accept();
+        });
+        QTimer click;
+        QObject::connect(&click, &QTimer::timeout, &box, [&] {
+            if (box.isVisible() && box.windowHandle()) {
+                click.stop();
+                QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  box.windowHandle()->mapFromGlobal(ok->mapToGlobal(ok->rect().center())));
+                // Should the click not have closed it, the box goes without
+                // being answered (hidden, it ends its loop).
+                QTimer::singleShot(0, &box, [&] {
+                    if (box.isVisible()) {
+                        closedByItsAnswer = false;
+                        box.hide();
+                    }
+                });
+            }
+        });
+        click.start(5);
+        box.exec();
+        EXPECT_TRUE(other.Commit());
+    });
+    EXPECT_TRUE(clicked) << "the box's OK never took the click";
+    EXPECT_TRUE(closedByItsAnswer) << "the box stayed up once answered";
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("1"));
 }
 
 } // namespace wait_input
