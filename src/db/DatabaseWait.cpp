@@ -98,7 +98,9 @@ QString TooLong(Holder holder, int seconds) {
 // While a wait runs, a window asked to close by the window system (its close
 // box, the session's end) ends the wait, and closes once the wait is over:
 // nothing closes, and nothing is deleted, under the change that waits. The
-// wait window's own close is its Cancel.
+// wait window's own close is its Cancel. A window the program closes itself
+// (a timer's, an update window that has finished) closes at once: that code
+// knows what it closes, and the change goes on waiting.
 //
 // A loop run inside the wait (a box a timer or a cooperative thread asks for)
 // is that box's: its modality refuses what is meant for the other windows,
@@ -112,14 +114,26 @@ class CloseCatcher : public QObject {
 public:
     explicit CloseCatcher(int level) : ownLevel(level) {}
     std::function<void()> caught;
+    // The wait window, and the window system's window of it.
     QPointer<QObject> own;
+    QPointer<QObject> ownHandle;
     QList<QPointer<QObject>> asked;
     const int ownLevel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close || !watched->isWindowType() || watched == own ||
+        if (event->type() != QEvent::Close || watched == own || watched == ownHandle ||
             InsideALoopOfTheWait(ownLevel)) {
+            return false;
+        }
+        if (watched->isWindowType()) {
+            // A window of widgets hands the close on to its widget, which
+            // tells the window system's asking (a spontaneous close) from
+            // the program's own; any other window is asked by the system.
+            if (watched->inherits("QWidgetWindow")) {
+                return false;
+            }
+        } else if (!watched->isWidgetType() || !event->spontaneous()) {
             return false;
         }
         event->ignore();
@@ -318,7 +332,8 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
         request.cancel = [&] { end(Outcome::Cancelled); };
         request.quit = quitNow;
         shown = WaitWindow::Show(request);
-        closes.own = shown.handle;
+        closes.own = shown.window.get();
+        closes.ownHandle = shown.handle;
         refuser.window = shown.window.get();
         refuser.handle = shown.handle;
     };

@@ -26,7 +26,8 @@
 //    wait window or before it shows, the close box of another window,
 //    TERM/HUP/INT, a logout: whatever ends the event loops) refuses it at
 //    once, without a word, and every wait after it in the end is refused at
-//    once too; no wait spins.
+//    once too; no wait spins. A window the program closes itself meanwhile
+//    closes at once, and the change goes on waiting.
 //  - Once refused, every further write lock the same action asks for is
 //    refused at once and quietly (the change is refused whole: no write of
 //    the action runs alone after it), and cDB tells nothing more of it.

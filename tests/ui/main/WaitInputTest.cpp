@@ -260,3 +260,28 @@ TEST_F(WaitInput, ABoxOpenedInsideTheWaitTakesTheUsersClick) {
 }
 
 } // namespace wait_input
+
+namespace wait_input {
+
+// A window the program closes itself while a change waits (a timer's, as an
+// update window closes once it has finished) closes at once: the window
+// system asked nothing, and the change goes on to be stored once the other
+// program lets go.
+TEST_F(WaitInput, AWindowTheProgramClosesMeanwhileClosesAndTheChangeGoesOn) {
+    QWidget palette;
+    palette.setWindowTitle(QStringLiteral("A palette"));
+    palette.show();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return palette.windowHandle() && palette.isVisible(); }));
+    bool closedAtOnce = false;
+    const bool stored = RenameWhileHeld(QStringLiteral("red boots"), [&](SQLiteDatabase& other) {
+        palette.close();
+        closedAtOnce = !palette.isVisible();
+        EXPECT_TRUE(other.Commit());
+    });
+    EXPECT_TRUE(closedAtOnce) << "the program's own close waited for the change";
+    EXPECT_TRUE(stored) << "the change was refused as the program closed a window";
+    EXPECT_EQ(Stored(QStringLiteral("red boots")), QStringLiteral("1"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+}
+
+} // namespace wait_input
