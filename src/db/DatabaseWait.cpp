@@ -70,16 +70,42 @@ void WatchIdle() {
 // While a wait runs, a window asked to close by the window system (its close
 // box, the session's end) ends the wait, and closes once the wait is over:
 // nothing closes, and nothing is deleted, under the change that waits. The
-// wait window's own close is its Cancel.
+// wait window's own close is its Cancel. A window the program closes itself
+// (a timer's, an update window that has finished) closes at once: that code
+// knows what it closes, and the change goes on waiting.
+//
+// A loop run inside the wait (a box a timer or a cooperative thread asks for)
+// is that box's: its modality refuses what is meant for the other windows,
+// and the box closes as it is answered. So a close, and the user's input,
+// are left alone while one runs.
+bool InsideALoopOfTheWait(int ownLevel) {
+    return QThread::currentThread()->loopLevel() > ownLevel;
+}
+
 class CloseCatcher : public QObject {
 public:
+    explicit CloseCatcher(int level) : ownLevel(level) {}
     std::function<void()> caught;
+    // The wait window, and the window system's window of it.
     QPointer<QObject> own;
+    QPointer<QObject> ownHandle;
     QList<QPointer<QObject>> asked;
+    const int ownLevel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close || !watched->isWindowType() || watched == own) {
+        if (event->type() != QEvent::Close || watched == own || watched == ownHandle ||
+            InsideALoopOfTheWait(ownLevel)) {
+            return false;
+        }
+        if (watched->isWindowType()) {
+            // A window of widgets hands the close on to its widget, which
+            // tells the window system's asking (a spontaneous close) from
+            // the program's own; any other window is asked by the system.
+            if (watched->inherits("QWidgetWindow")) {
+                return false;
+            }
+        } else if (!watched->isWidgetType() || !event->spontaneous()) {
             return false;
         }
         event->ignore();
@@ -87,6 +113,77 @@ protected:
             asked << watched;
         }
         caught();
+        return true;
+    }
+};
+
+// The user's input to the program's windows, as a modal window refuses it.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// From the first moment of a wait to its end, every click, key, shortcut and
+// drop meant for a window other than the wait window's is refused, never held
+// back: held input would come once the wait is over, to a list the change (or
+// anything the loop ran meanwhile) has changed, and act on what the user never
+// pointed at. Before the wait window shows nothing else refuses it; once it
+// shows, its modality does the same. The Quit command's keys are heard all the
+// same: they end the wait, and the program once the change has unwound.
+class InputRefuser : public QObject {
+public:
+    explicit InputRefuser(int level) : ownLevel(level) {}
+    const int ownLevel;
+    // The wait window and the window system's window of it, once shown.
+    QPointer<QObject> window;
+    QPointer<QObject> handle;
+    // The Quit command's keys, which are heard, as the wait window hears them.
+    std::function<void()> quit;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsUserInput(event->type()) || InsideALoopOfTheWait(ownLevel)) {
+            return false;
+        }
+        for (const QObject* o = watched; o; o = o->parent()) {
+            if ((window && o == window) || (handle && o == handle)) {
+                return false;
+            }
+        }
+        if (quit && WaitWindow::IsQuitKeys(event)) {
+            quit();
+        }
+        event->ignore();
         return true;
     }
 };
@@ -173,7 +270,7 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
     g_waiting = true;
     std::optional<Outcome> outcome;
     bool quitAsked = false;
-    bool showNow = false;
+    bool shownOnce = false;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
@@ -183,52 +280,71 @@ Outcome Wait(const QString& file, const std::function<bool()>& retry,
             loop.quit();
         }
     };
-    QTimer tick;
-    tick.setInterval(kTryEveryMs);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (outcome) {
-            return;
-        }
-        if (retry()) {
-            end(Outcome::Taken);
-        } else if (clock.elapsed() >= leftMs) {
-            end(Outcome::TimedOut);
-        } else if (!showNow && clock.elapsed() >= kShowAfterMs && WaitWindow::HasPresenter()) {
-            showNow = true;
-            loop.quit();
-        }
-    });
-    CloseCatcher closes;
-    closes.caught = [&] { end(Outcome::Ended); };
-    QCoreApplication::instance()->installEventFilter(&closes);
-    qCInfo(lcDatabaseWait).noquote() << "Waiting for the write lock of" << file;
-    tick.start();
-    // Held back, input waits for the moment: a short wait is as any short
-    // work. Whatever ends the loops (the end of the program) ends this one
-    // too, and a loop asked for after that returns at once: either way the
-    // wait ends without an outcome of its own.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The level of the wait's own loop. A loop run inside it (a box that a
+    // timer or a cooperative thread asks for meanwhile) waits for the user:
+    // the lock taken then would be held, and every other program refused,
+    // for as long as that box is up, since the wait returns only once that
+    // loop has ended. So the lock is tried, and the window shown, only from
+    // the wait's own turns; the limit counts on.
+    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
     WaitWindow::Shown shown;
-    if (!outcome && showNow) {
+    CloseCatcher closes(ownLevel);
+    InputRefuser refuser(ownLevel);
+    const auto quitNow = [&] {
+        quitAsked = true;
+        end(Outcome::Ended);
+    };
+    refuser.quit = quitNow;
+    const auto show = [&] {
         WaitWindow::Request request;
         request.title = DatabaseWaitStrings::kTitle();
         request.message = DatabaseWaitStrings::kBusy();
         request.explanation = DatabaseWaitStrings::Waiting(holder, leftMs);
         request.cancelCaption = kCommonStrings::kCancel();
         request.cancel = [&] { end(Outcome::Cancelled); };
-        request.quit = [&] {
-            quitAsked = true;
-            end(Outcome::Ended);
-        };
+        request.quit = quitNow;
         shown = WaitWindow::Show(request);
-        closes.own = shown.handle;
-        // The window is modal: it refuses whatever is meant for the others.
-        loop.exec();
-    }
+        closes.own = shown.window.get();
+        closes.ownHandle = shown.handle;
+        refuser.window = shown.window.get();
+        refuser.handle = shown.handle;
+    };
+    QTimer tick;
+    tick.setInterval(kTryEveryMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (outcome) {
+            return;
+        }
+        if (InsideALoopOfTheWait(ownLevel)) {
+            if (clock.elapsed() >= leftMs) {
+                end(Outcome::TimedOut);
+            }
+            return;
+        }
+        if (retry()) {
+            end(Outcome::Taken);
+        } else if (clock.elapsed() >= leftMs) {
+            end(Outcome::TimedOut);
+        } else if (!shownOnce && clock.elapsed() >= kShowAfterMs && WaitWindow::HasPresenter()) {
+            // Shown from the loop's own turn: the window is modal from then on.
+            shownOnce = true;
+            show();
+        }
+    });
+    closes.caught = [&] { end(Outcome::Ended); };
+    QCoreApplication::instance()->installEventFilter(&closes);
+    QCoreApplication::instance()->installEventFilter(&refuser);
+    qCInfo(lcDatabaseWait).noquote() << "Waiting for the write lock of" << file;
+    tick.start();
+    // Whatever ends the loops (the end of the program) ends this one too, and
+    // a loop asked for after that returns at once: either way the wait ends
+    // without an outcome of its own.
+    loop.exec();
     if (!outcome) {
         outcome = Outcome::Ended;
     }
     tick.stop();
+    QCoreApplication::instance()->removeEventFilter(&refuser);
     QCoreApplication::instance()->removeEventFilter(&closes);
     shown = {};
     g_action.spentMs += clock.elapsed();

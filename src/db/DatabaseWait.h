@@ -5,22 +5,29 @@
 // Database; or the rank check) waits here, on every road alike:
 //
 //  - The lock is tried again every kTryEveryMs while the event loop runs
-//    (painting, timers, signals and the cooperative threads go on). For the
-//    first kShowAfterMs user input is held back, as for any short piece of
-//    work; then the wait window shows (runtime/WaitWindow.h): what holds the
-//    file, in words (a work of this program that cDB::Work lists, else
-//    another program), and Cancel. Being modal, it refuses every click and
-//    key meant for the windows behind it: nothing done meanwhile is applied
-//    once the wait is over.
+//    (painting, timers, signals and the cooperative threads go on). From the
+//    wait's first moment every click, key, shortcut and drop meant for the
+//    program's windows is refused, never held back: held, it would come once
+//    the wait is over, to lists changed meanwhile. After kShowAfterMs the
+//    wait window shows (runtime/WaitWindow.h): what holds the file, in words
+//    (a work of this program that cDB::Work lists, else another program),
+//    and Cancel. Being modal, it refuses every click and key meant for the
+//    windows behind it: nothing done meanwhile is applied once the wait is
+//    over. While a loop runs inside the wait (a box a timer or a cooperative
+//    thread asks for), the lock is not tried: taken then, it would be held
+//    for as long as that box is up; the box takes the user's input and
+//    closes as any box does.
 //  - One limit, LimitMs (the setting cDB::SetMainLockWaitMs), for one user
 //    action however many statements of it wait: an action is the main
 //    context's work between two moments at which the event loop goes idle
 //    outside a wait. Reached, the wait is refused and told in words, once.
 //  - Cancel (Escape, the wait window's close box) refuses it without a
-//    word: the user chose it. An end of the program (Quit by its keys in the
-//    wait window, the close box of another window, TERM/HUP/INT, a logout:
-//    whatever ends the event loops) refuses it at once, without a word, and
-//    every wait after it in the end is refused at once too; no wait spins.
+//    word: the user chose it. An end of the program (Quit by its keys, in the
+//    wait window or before it shows, the close box of another window,
+//    TERM/HUP/INT, a logout: whatever ends the event loops) refuses it at
+//    once, without a word, and every wait after it in the end is refused at
+//    once too; no wait spins. A window the program closes itself meanwhile
+//    closes at once, and the change goes on waiting.
 //  - Once refused, every further write lock the same action asks for is
 //    refused at once and quietly (the change is refused whole: no write of
 //    the action runs alone after it), and cDB tells nothing more of it.

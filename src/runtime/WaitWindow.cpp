@@ -7,6 +7,10 @@ Presenter& Installed() {
     static auto* presenter = new Presenter; // never destroyed: a wait may come after main has returned
     return *presenter;
 }
+QuitKeys& InstalledQuitKeys() {
+    static auto* keys = new QuitKeys; // as the presenter
+    return *keys;
+}
 } // namespace
 
 void SetPresenter(Presenter presenter) {
@@ -22,6 +26,14 @@ Shown Show(const Request& request) {
         return {};
     }
     return Installed()(request);
+}
+
+void SetQuitKeys(QuitKeys keys) {
+    InstalledQuitKeys() = std::move(keys);
+}
+
+bool IsQuitKeys(const QEvent* event) {
+    return InstalledQuitKeys() && InstalledQuitKeys()(event);
 }
 
 } // namespace WaitWindow

@@ -2,13 +2,14 @@
 // The window a wait of the main context shows (the database busy, db/
 // DatabaseWait.h): what it says and what its buttons and keys do. The windows'
 // library installs the presenter (widgets/base/DatabaseWaitWindow.h) as the
-// application is made; without one nothing is shown, and the wait holds user
-// input back instead.
+// application is made; without one nothing is shown, and the wait refuses the
+// user's input all the same.
 //
 // The window is modal to the whole application while it shows, so no click or
 // key reaches the windows behind it: what the user does meanwhile is refused,
 // never applied once the wait is over.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,5 +42,12 @@ void SetPresenter(Presenter presenter);
 bool HasPresenter();
 // Shows the window; an empty Shown without a presenter.
 Shown Show(const Request& request);
+
+// Whether an event of the user's is the Quit command's keys (a key press, or
+// the check for a shortcut Qt makes before one). Installed with the
+// presenter: a wait hears its Quit before its window shows too.
+using QuitKeys = std::function<bool(const QEvent*)>;
+void SetQuitKeys(QuitKeys keys);
+bool IsQuitKeys(const QEvent* event);
 
 } // namespace WaitWindow

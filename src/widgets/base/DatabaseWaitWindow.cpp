@@ -87,6 +87,12 @@ void DatabaseWaitWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DatabaseWaitWindow::Install() {
+    WaitWindow::SetQuitKeys([](const QEvent* event) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+            return false;
+        }
+        return QKeySequence(static_cast<const QKeyEvent*>(event)->keyCombination()) == QuitKeys();
+    });
     WaitWindow::SetPresenter([](const WaitWindow::Request& request) {
         // Over the window the user works in.
         QWidget* owner = QApplication::activeWindow();

@@ -12,7 +12,9 @@
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/base/DatabaseWaitWindow.h"
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QSpontaneKeyEvent>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -106,7 +108,10 @@ TEST_F(BusyWaitWindow, AWindowClosedDuringTheWaitClosesOnceTheChangeIsRefused) {
     bool closedUnder = true;
     Rename([] { return true; },
            [&] {
-               palette.windowHandle()->close();
+               // As the window system asks (its close box): a spontaneous close.
+               QCloseEvent asked;
+               QSpontaneKeyEvent::setSpontaneous(&asked);
+               qApp->notify(&palette, &asked); // sendEvent would make it the program's own
                closedUnder = !palette.isVisible();
            });
     EXPECT_FALSE(stored.value_or(true));
