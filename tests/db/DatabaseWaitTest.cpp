@@ -1,6 +1,6 @@
 // The one wait of a main-context write for another connection's write lock
-// (db/DatabaseWait.h), without a window (a widget-free program holds input
-// back instead): one limit for a whole action however many of its statements
+// (db/DatabaseWait.h), without a window (a widget-free program refuses input
+// all the same): one limit for a whole action however many of its statements
 // ask, told once in words that name what holds the file; every write of a
 // refused action refused at once; an end of the program ending the wait at
 // once, with no spin after it; and another connection able to write at once

@@ -116,7 +116,7 @@ bool AsksToDelete(const QStringList& messages) {
 
 // Runs `during` from inside the wait once its window shows, from a timer of
 // the wait's own loop (no loop of the test's turns before the window is
-// there: input is held back until then, not refused).
+// there: input is refused until then).
 class DuringTheWait {
 public:
     explicit DuringTheWait(std::function<void(DatabaseWaitWindow*)> during) : during_(std::move(during)) {

@@ -39,7 +39,10 @@ DatabaseWaitWindow::DatabaseWaitWindow(const WaitWindow::Request& request, QWidg
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* cancel = buttons->addButton(request.cancelCaption, QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("DatabaseWaitCancel"));
-    cancel->setDefault(true);
+    // Escape and the close box are its keys: the user who goes on typing
+    // meanwhile (a keyword and its Return) must not cancel the change.
+    cancel->setAutoDefault(false);
+    cancel->setDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     // The menu bar's Quit (Ctrl+Q on every platform the program runs on)

@@ -97,6 +97,26 @@ TEST_F(BusyWaitWindow, EscapeCancelsAndTheQuitKeysQuitOnceTheChangeHasUnwound) {
     }
 }
 
+// What the user goes on typing while the wait window shows (the next
+// keyword, ended by Return) cancels nothing: the window has no button that
+// Return presses, so the change waits on and is stored once the other
+// connection lets go.
+TEST_F(BusyWaitWindow, TypingAndReturnInTheWaitWindowCancelNothing) {
+    Rename([] { return qvtest::ShownWaitWindow() != nullptr; },
+           [&] {
+               DatabaseWaitWindow* w = qvtest::ShownWaitWindow();
+               QTest::keyClicks(w, QStringLiteral("green socks"));
+               QTest::keyClick(w, Qt::Key_Return);
+               QTest::keyClick(w, Qt::Key_Enter);
+               EXPECT_EQ(qvtest::ShownWaitWindow(), w) << "still waiting";
+               EXPECT_TRUE(other->Commit());
+           });
+    EXPECT_TRUE(stored.value_or(false));
+    EXPECT_EQ(Stored(), QStringLiteral("red boots"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    EXPECT_FALSE(db()->LinksDb->InTransaction());
+}
+
 // The window system closing a window while the change waits (before the
 // wait window shows): the change is refused at once, and the window closes
 // once the change has returned, never under it.
