@@ -409,6 +409,8 @@ public:
 
     // Called between the lock's end and the file taken alone (tests).
     std::function<void()> between;
+    // Called once the file is taken alone, before the rename (tests).
+    std::function<void()> alone;
     int code = 0;
     QString message;
 
@@ -481,6 +483,9 @@ public:
         switched_ = true;
         if (!Exec("BEGIN EXCLUSIVE")) {
             return Alone::InUse;
+        }
+        if (alone) {
+            alone();
         }
         return Alone::Yes;
     }
@@ -832,6 +837,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     const QString real = RealFile(databaseFile);
     auto hold = std::make_shared<WriteHold>();
     hold->between = control.beforeTakingAlone;
+    hold->alone = control.afterTakingAlone;
     if (real.isEmpty() || !hold->Take(real, &stop)) {
         if (!stop.load()) {
             out.error = kTheOldResultsWereRemoved().arg(PlainReason(hold->code, hold->message, databaseFile));

@@ -157,6 +157,9 @@ struct Control {
     // Called on the thread that puts the copy in place, once the write lock
     // was let go and before the file is taken alone (tests commit there).
     std::function<void()> beforeTakingAlone;
+    // Called there once the file is taken alone, before the copy takes its
+    // place (tests open another connection there).
+    std::function<void()> afterTakingAlone;
     // The copy is left for the caller to put in place (PutInPlace, on the
     // thread of the file's other connections) instead of being put there by
     // Run, which has only its own to close.

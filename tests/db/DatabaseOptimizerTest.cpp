@@ -297,6 +297,38 @@ TEST(DatabaseOptimizer, AWriteInPlaceInTheInstantBeforeTheRenameIsKept) {
     EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList());
 }
 
+// Another program opens the file in the instant the compaction holds it
+// alone, before the copy takes its place, and waits for the lock: once the
+// lock is let go its connection names the replaced file, which no one reads
+// again, and SQLite refuses its write there (the file was moved since it was
+// opened). Nothing that program was told was stored is missing from the file.
+TEST(DatabaseOptimizer, AWriterWaitingThroughTheRenameIsRefusedNotLost) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    CopyOfResultsFile(file);
+    const QString url = QStringLiteral("http://waited-through-the-rename.test");
+    std::unique_ptr<OtherWriter> writer;
+    DatabaseOptimizer::Control control;
+    control.afterTakingAlone = [&] {
+        writer = std::make_unique<OtherWriter>(file, url);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return writer->waiting.load() || writer->done.load(); }));
+        EXPECT_FALSE(writer->done.load()) << "the file is held alone";
+    };
+    DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1, nullptr, control);
+    ASSERT_TRUE(writer);
+    writer->Join();
+    EXPECT_TRUE(out.compacted) << out.error.toStdString();
+    const QString stored =
+        qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM urls WHERE url='%1'").arg(url));
+    if (writer->rc == SQLITE_OK) {
+        EXPECT_EQ(stored, QStringLiteral("1")) << "a write its program was told was stored is in the file";
+    } else {
+        EXPECT_EQ(writer->rc, SQLITE_READONLY) << "refused as a moved file";
+        EXPECT_EQ(stored, QStringLiteral("0"));
+    }
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+}
+
 // The database file is a link to a file in another folder (a user who keeps
 // the data on another disk): a reader holding the real file refuses the move,
 // the removal kept; without it the real file is compacted where it is,
