@@ -297,6 +297,8 @@ protected:
 // the chord has reached the program, before Down; the item is current before
 // Return. holder tells a failure who had the keyboard. Answers whether the
 // item was chosen.
+inline bool ActivateForKeys(QWidget* window);
+
 inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString& item,
                            const std::function<std::string()>& holder) {
     if (!qvtest::WaitUntil([&] { return KeysGoTo(window); })) {
@@ -336,6 +338,14 @@ inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString&
                                           : handed.menusGot.join(QStringLiteral(", ")).toStdString()) +
                "); " + holder();
     };
+    // The menu shows as the program gets to it; should the window manager,
+    // late on a busy machine, give the keyboard elsewhere as the chord came,
+    // the window gets it back and the key goes again, once.
+    qvtest::WaitUntil([&] { return open() || QApplication::activeWindow() != window; });
+    if (!open() && QApplication::activeWindow() != window && ActivateForKeys(window)) {
+        Press(accessKey);
+        qvtest::WaitUntil([&] { return open() || QApplication::activeWindow() != window; });
+    }
     if (!open()) {
         ADD_FAILURE() << accessKey << (chordIn ? " opened no menu" : " never reached the program") << told();
         return false;
