@@ -11,6 +11,7 @@
 #include "ChildLines.h"
 #include "CompanionFixtures.h"
 #include "Context.h"
+#include "PrivateXServer.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
@@ -88,45 +89,6 @@ QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// An X server of its own, on a display it picks; killed to take the display
-// away from its clients.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        server_.setProgram(qvtest::RequireTool(QStringLiteral("bash")));
-        server_.setArguments(
-            {QStringLiteral("-c"), QStringLiteral("exec '%1' -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset")
-                                       .arg(qvtest::RequireTool(QStringLiteral("Xvfb")))});
-        server_.start();
-        qvtest::WaitUntil(
-            [this] {
-                server_.waitForReadyRead(20);
-                output_ += server_.readAllStandardOutput();
-                return output_.contains('\n') || server_.state() == QProcess::NotRunning;
-            },
-            qvtest::kHangMs);
-        if (output_.contains('\n')) {
-            display_ = QStringLiteral(":") + QString::fromLatin1(output_.left(output_.indexOf('\n')).trimmed());
-        }
-    }
-    ~PrivateXServer() { Kill(); }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    const QString& Display() const { return display_; }
-    void Kill() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished(10000);
-        }
-    }
-
-private:
-    QProcess server_;
-    QByteArray output_;
-    QString display_;
-};
 
 class EndOfSession : public qvtest::AppFixture {};
 
@@ -419,8 +381,8 @@ QString QuietStartPreferences() {
 
 // Starts this test program as the child of the test, in the mode, with its
 // HOME, on the X server; `more` adds to its environment.
-void StartChild(QProcess& child, const char* test, const char* mode, const QString& home, const PrivateXServer& x,
-                const QProcessEnvironment& more = {}) {
+void StartChild(QProcess& child, const char* test, const char* mode, const QString& home,
+                const qvtest::PrivateXServer& x, const QProcessEnvironment& more = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(more);
     env.insert(QString::fromLatin1(kChildMode), QString::fromLatin1(mode));
@@ -488,23 +450,23 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
     struct Case {
         const char* name;
         const char* mode;
-        std::function<void(qint64 pid, PrivateXServer& x)> end; // nullptr: the child ends itself
+        std::function<void(qint64 pid, qvtest::PrivateXServer& x)> end; // nullptr: the child ends itself
         bool clean;
     };
     const Case cases[] = {
-        {"SIGTERM", "signal", [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); }, true},
-        {"SIGHUP", "signal", [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGHUP); }, true},
-        {"SIGINT", "signal", [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGINT); }, true},
-        {"the display lost", "display", [](qint64, PrivateXServer& x) { x.Kill(); }, true},
+        {"SIGTERM", "signal", [](qint64 pid, qvtest::PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); }, true},
+        {"SIGHUP", "signal", [](qint64 pid, qvtest::PrivateXServer&) { ::kill(pid_t(pid), SIGHUP); }, true},
+        {"SIGINT", "signal", [](qint64 pid, qvtest::PrivateXServer&) { ::kill(pid_t(pid), SIGINT); }, true},
+        {"the display lost", "display", [](qint64, qvtest::PrivateXServer& x) { x.Kill(); }, true},
         {"the session manager's quit", "session", nullptr, true},
         {"Quit", "quit", nullptr, true},
-        {"a kill", "kill", [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGKILL); }, false},
+        {"a kill", "kill", [](qint64 pid, qvtest::PrivateXServer&) { ::kill(pid_t(pid), SIGKILL); }, false},
     };
     const QString lock = InstanceLock::FilePath(EndDataFolder());
     const QString database = QDir(EndDataFolder()).filePath(QStringLiteral("Ostrelle"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrivateXServer x;
+        qvtest::PrivateXServer x;
         ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
         QProcess child;
         StartChild(child, "EveryEndButAKillIsACleanEnd", c.mode, qvtest::Home(), x);
@@ -585,7 +547,7 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         const char* mode;
         // Ends the child while its work is held; nullptr: the work is
         // refused by a full disk and the child then quits.
-        std::function<void(qint64 pid, PrivateXServer& x, const QString& home)> end;
+        std::function<void(qint64 pid, qvtest::PrivateXServer& x, const QString& home)> end;
         // What the child says once the work is held there.
         const char* held = nullptr;
         // The statement the work is held in by a trigger (nullptr: none).
@@ -606,16 +568,16 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         // makes every one, the short ones too.
         bool noIndex = false;
     };
-    const auto term = [](qint64 pid, PrivateXServer&, const QString&) { ::kill(pid_t(pid), SIGTERM); };
+    const auto term = [](qint64 pid, qvtest::PrivateXServer&, const QString&) { ::kill(pid_t(pid), SIGTERM); };
     const Case cases[] = {
         {"the display lost during the delete", "delete-display",
-         [](qint64, PrivateXServer& x, const QString&) { x.Kill(); }, "deleting\n", "DELETE ON checks"},
+         [](qint64, qvtest::PrivateXServer& x, const QString&) { x.Kill(); }, "deleting\n", "DELETE ON checks"},
         {"SIGTERM during the delete", "delete-signal", term, "deleting\n", "DELETE ON checks"},
         {"SIGTERM while an import stores its keywords", "import-signal", term, "storing\n", "INSERT ON keywords"},
         {"SIGTERM while the Termquarry window imports keywords", "termquarry-signal", term, "importing\n",
          "INSERT ON keywords"},
         {"Quit while the Termquarry window imports keywords", "termquarry-quit",
-         [](qint64, PrivateXServer&, const QString& home) {
+         [](qint64, qvtest::PrivateXServer&, const QString& home) {
              QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
          },
          "importing\n", "INSERT ON keywords"},
@@ -630,12 +592,12 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         {"SIGTERM while an optimisation compacts the file", "optimize-compact-signal", term, "compacting\n", nullptr,
          95, true, "copy:0"},
         {"the session manager's quit while an optimisation compacts the file", "optimize-compact-session",
-         [](qint64, PrivateXServer&, const QString& home) {
+         [](qint64, qvtest::PrivateXServer&, const QString& home) {
              QFile(home + QStringLiteral("/end")).open(QIODevice::WriteOnly);
          },
          "compacting\n", nullptr, 95, true, "copy:0"},
         {"Quit while an optimisation compacts the file", "optimize-compact-quit",
-         [](qint64, PrivateXServer&, const QString& home) {
+         [](qint64, qvtest::PrivateXServer&, const QString& home) {
              QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
          },
          "compacting\n", nullptr, 95, true, "copy:0"},
@@ -741,7 +703,7 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
                        : QString();
         const bool importing = QByteArray(c.mode).startsWith("import");
 
-        PrivateXServer x;
+        qvtest::PrivateXServer x;
         ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
         QProcess child;
         QProcessEnvironment more;
@@ -851,7 +813,7 @@ TEST_F(EndOfSession, AnEndWhileAStartMessageIsOpenShowsNothingMore) {
     ASSERT_TRUE(QDir().mkpath(prefsFile));
     const QString lock = InstanceLock::FilePath(EndDataFolder());
 
-    PrivateXServer x;
+    qvtest::PrivateXServer x;
     ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
     QProcess child;
     StartChild(child, "AnEndWhileAStartMessageIsOpenShowsNothingMore", "message", qvtest::Home(), x);

@@ -12,6 +12,7 @@
 
 #include "AppFixture.h"
 #include "Context.h"
+#include "PrivateXServer.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -67,39 +68,6 @@ void Say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
-
-// An X server of its own (no window manager: the program's own focus
-// requests give its windows the keyboard).
-class XServer {
-public:
-    XServer() {
-        server_.setProgram(qvtest::RequireTool(QStringLiteral("bash")));
-        server_.setArguments(
-            {QStringLiteral("-c"), QStringLiteral("exec '%1' -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset")
-                                       .arg(qvtest::RequireTool(QStringLiteral("Xvfb")))});
-        server_.start();
-        QByteArray out;
-        qvtest::WaitUntil([&] {
-            server_.waitForReadyRead(20);
-            out += server_.readAllStandardOutput();
-            return out.contains('\n') || server_.state() == QProcess::NotRunning;
-        });
-        if (out.contains('\n')) {
-            display_ = QStringLiteral(":") + QString::fromLatin1(out.left(out.indexOf('\n')).trimmed());
-        }
-    }
-    ~XServer() {
-        server_.kill();
-        server_.waitForFinished(10000);
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    const QString& Display() const { return display_; }
-
-private:
-    QProcess server_;
-    QString display_;
-};
 
 class OptimizeEnd : public qvtest::AppFixture {};
 
@@ -254,7 +222,7 @@ TEST_F(OptimizeEnd, EveryEndDuringTheCopyIsCleanAndWaitsForNoUndoOfTheCopy) {
         const QString kept =
             qvtest::SqliteQuery(DatabasePath(), QStringLiteral("SELECT count(*) FROM checks WHERE rank<=50"));
 
-        XServer x;
+        qvtest::PrivateXServer x;
         ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -8,6 +8,7 @@
 // change written and the lock word closed.
 
 #include "KeyRoad.h"
+#include "OtherProgramLock.h"
 #include "ShownWaitWindow.h"
 
 #include "CompanionFixtures.h"
@@ -44,50 +45,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Another program's connection holding the file's write lock from Held()
-// until LetGo() (or, should the test never say, a minute: a hang guard).
-class LockHolder {
-public:
-    explicit LockHolder(const QString& file) {
-        const char* script = "import select, sqlite3, sys\n"
-                             "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=0)\n"
-                             "c.execute('BEGIN IMMEDIATE')\n"
-                             "c.execute(\"INSERT INTO options (key, keyvalue) VALUES ('other', 'program')\")\n"
-                             "print('held', flush=True)\n"
-                             "select.select([sys.stdin], [], [], 60)\n"
-                             "c.execute('COMMIT')\n"
-                             "print('free', flush=True)\n";
-        process_.start(qvtest::Python(), {QStringLiteral("-c"), QString::fromLatin1(script), file});
-    }
-    ~LockHolder() { LetGo(); }
-    bool Held() {
-        return qvtest::WaitUntil([&] {
-                   out_ += process_.readAllStandardOutput();
-                   return out_.contains("held\n") || process_.state() == QProcess::NotRunning;
-               }) &&
-               out_.contains("held\n");
-    }
-    // Whether it still holds the lock (it lets go only when told).
-    bool Holding() {
-        out_ += process_.readAllStandardOutput();
-        return process_.state() == QProcess::Running && !out_.contains("free\n");
-    }
-    void LetGo() {
-        if (process_.state() == QProcess::NotRunning) {
-            return;
-        }
-        process_.write("\n");
-        process_.closeWriteChannel();
-        qvtest::WaitUntil([&] { return process_.state() == QProcess::NotRunning; });
-        out_ += process_.readAllStandardOutput();
-        EXPECT_TRUE(out_.contains("free\n")) << out_.toStdString() << process_.readAllStandardError().toStdString();
-    }
-
-private:
-    QProcess process_;
-    QByteArray out_;
-};
 
 // Counts the presses of a mouse button that reach a window.
 class PressesOn : public QObject {
@@ -217,7 +174,7 @@ TEST_F(BusyWaitDesktop, ADeleteWaitsVisiblyAndWhatTheUserDoesMeanwhileIsNotAppli
     // The click on a row lands where the test aims, as long as nothing waits.
     ClickKeyword(QStringLiteral("green socks"));
     ClickKeyword(QStringLiteral("blue hats"));
-    LockHolder other(dbFile());
+    qvtest::OtherProgramLock other(dbFile());
     ASSERT_TRUE(other.Held());
     const QPoint greenSocks = RowOnScreen(QStringLiteral("green socks"));
     DuringTheWait during([&](DatabaseWaitWindow* w) {
@@ -247,7 +204,7 @@ TEST_F(BusyWaitDesktop, ADeleteWaitsVisiblyAndWhatTheUserDoesMeanwhileIsNotAppli
 // program gone another connection writes at once (nothing is left open).
 TEST_F(BusyWaitDesktop, CancelRefusesTheChangeWhole) {
     ClickKeyword(QStringLiteral("blue hats"));
-    LockHolder other(dbFile());
+    qvtest::OtherProgramLock other(dbFile());
     ASSERT_TRUE(other.Held());
     DuringTheWait during([&](DatabaseWaitWindow* w) {
         CheckShown(w);
@@ -273,7 +230,7 @@ TEST_F(BusyWaitDesktop, TheLimitRefusesTheChangeOnceInWords) {
     cDB::SetMainLockWaitMs(1500);
     session.AtEnd([] { cDB::SetMainLockWaitMs(0); });
     ClickKeyword(QStringLiteral("blue hats"));
-    LockHolder other(dbFile());
+    qvtest::OtherProgramLock other(dbFile());
     ASSERT_TRUE(other.Held());
     DuringTheWait during([&](DatabaseWaitWindow* w) { CheckShown(w); });
     Key("BackSpace");
@@ -707,7 +664,7 @@ TEST(BusyWaitEnd, TermDuringAWaitingKeywordAddEndsAtOnceWithoutASpin) {
     ASSERT_TRUE(said("ready\n")) << out.toStdString();
     const QString file = QDir(DataFolder()).filePath(QStringLiteral("Ostrelle"));
     ASSERT_TRUE(QFileInfo::exists(file));
-    LockHolder other(file);
+    qvtest::OtherProgramLock other(file);
     ASSERT_TRUE(other.Held());
     QFile(QDir(qvtest::Home()).filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
     ASSERT_TRUE(said("waiting\n")) << out.toStdString();

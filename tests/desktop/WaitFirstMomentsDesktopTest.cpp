@@ -11,6 +11,7 @@
 // would refuse whatever came after it showed.
 
 #include "KeyRoad.h"
+#include "OtherProgramLock.h"
 
 #include "db/DatabaseWait.h"
 #include "runtime/WaitWindow.h"
@@ -22,54 +23,6 @@
 namespace wait_first_moments {
 
 namespace {
-
-// Another program's connection holding the file's write lock until LetGo().
-class LockHolder {
-public:
-    explicit LockHolder(const QString& file) {
-        const char* script = "import sqlite3, sys\n"
-                             "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=0)\n"
-                             "c.execute('BEGIN IMMEDIATE')\n"
-                             "print('held', flush=True)\n"
-                             "sys.stdin.readline()\n"
-                             "c.execute('COMMIT')\n"
-                             "print('free', flush=True)\n";
-        process_.start(qvtest::Python(), {QStringLiteral("-c"), QString::fromLatin1(script), file});
-    }
-    ~LockHolder() { LetGo(); }
-    // Lets go without turning an event loop: for a test inside the wait's.
-    void LetGoNow() {
-        process_.write("\n");
-        process_.closeWriteChannel();
-        EXPECT_TRUE(process_.waitForFinished(qvtest::kHangMs));
-    }
-    // Whether it still holds the lock (it lets go only when told).
-    bool Holding() {
-        out_ += process_.readAllStandardOutput();
-        return process_.state() == QProcess::Running && !out_.contains("free\n");
-    }
-    bool Held() {
-        return qvtest::WaitUntil([&] {
-                   out_ += process_.readAllStandardOutput();
-                   return out_.contains("held\n") || process_.state() == QProcess::NotRunning;
-               }) &&
-               out_.contains("held\n");
-    }
-    void LetGo() {
-        if (process_.state() == QProcess::NotRunning) {
-            return;
-        }
-        process_.write("\n");
-        process_.closeWriteChannel();
-        qvtest::WaitUntil([&] { return process_.state() == QProcess::NotRunning; });
-        out_ += process_.readAllStandardOutput();
-        EXPECT_TRUE(out_.contains("free\n")) << out_.toStdString() << process_.readAllStandardError().toStdString();
-    }
-
-private:
-    QProcess process_;
-    QByteArray out_;
-};
 
 // xdotool, run to its end without turning an event loop (inside the wait's
 // own, no other may run): what it sends is then on its way to the program.
@@ -154,7 +107,7 @@ TEST_F(WaitFirstMoments, AClickAndAKeyMeanwhileAreRefusedNotAppliedAfterTheWait)
     ClickKeyword(QStringLiteral("green socks"));
     ClickKeyword(QStringLiteral("blue hats"));
     const QPoint greenSocks = RowOnScreen(QStringLiteral("green socks"));
-    LockHolder other(dbFile());
+    qvtest::OtherProgramLock other(dbFile());
     ASSERT_TRUE(other.Held());
     // Past the window manager's double-click time since the last click.
     qvtest::Pump(static_cast<int>(kPastDoubleClickMs));
@@ -190,7 +143,7 @@ TEST_F(WaitFirstMoments, TheCloseBoxEndsTheWaitAtOnceAndTheProgramAfterIt) {
     const QMargins extents = probe.FrameExtents(X11Probe::Id(main));
     // Openbox's close button: the last of the title bar, at its right end.
     const QPoint closeBox(frame->right() - extents.right() - 10, frame->top() + extents.top() / 2);
-    LockHolder other(dbFile());
+    qvtest::OtherProgramLock other(dbFile());
     ASSERT_TRUE(other.Held());
     // Bounds the wait should the close box not end it.
     cDB::SetMainLockWaitMs(5000);
